@@ -1,0 +1,52 @@
+// The library's only entry points. Each takes its strings, applies one name
+// rule, makes the name free on disk and gives it back; the rules live in
+// naming/ and know nothing of JNI.
+#include <jni.h>
+
+#include <new>
+
+#include "jstrings.h"
+#include "naming.h"
+
+namespace {
+
+// A C++ exception must not unwind into the JVM. The only one these steps can
+// raise is std::bad_alloc, and the caller then sees a null result.
+template <typename Body>
+jstring answerSafely(Body&& body) noexcept {
+    try {
+        return body();
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+}  // namespace
+
+extern "C" {
+
+// static native String getOutFileName(String path)  (Ljava/lang/String;)Ljava/lang/String;
+//   C:\data\bracket.prt.7 -> C:\data\bracket_proe7.prt, then C:\data\bracket_proe7_1.prt ...
+JNIEXPORT jstring JNICALL Java_com_xel_runtime_XelJNIRunTime_getOutFileName(JNIEnv* env, jclass, jstring path) {
+    return answerSafely([&]() -> jstring {
+        std::string name;
+        if (!xel::takeString(env, path, name)) return nullptr;
+        xel::proeToPrtName(name);
+        xel::makeUniqueName(name, xel::kPrt, xel::kUnderscore);
+        return xel::giveString(env, name);
+    });
+}
+
+// static native String getV5OutFileName(String path)  (Ljava/lang/String;)Ljava/lang/String;
+//   C:\data\gear.CATPart -> C:\data\gear_CATPart.prt, then C:\data\gear_CATPart-1.prt ...
+JNIEXPORT jstring JNICALL Java_com_xel_runtime_XelJNIRunTime_getV5OutFileName(JNIEnv* env, jclass, jstring path) {
+    return answerSafely([&]() -> jstring {
+        std::string name;
+        if (!xel::takeString(env, path, name)) return nullptr;
+        xel::v5ToPrtName(name);
+        xel::makeUniqueName(name, xel::kPrt, xel::kHyphen);
+        return xel::giveString(env, name);
+    });
+}
+
+}  // extern "C"

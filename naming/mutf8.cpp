@@ -1,0 +1,73 @@
+#include "mutf8.h"
+
+namespace xel {
+namespace {
+
+bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+}  // namespace
+
+bool isAscii(std::string_view bytes) {
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+bool decodeModifiedUtf8(std::string_view bytes, std::u16string& units) {
+    units.clear();
+    units.reserve(bytes.size());
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* end = p + bytes.size();
+    while (p < end) {
+        const unsigned char lead = *p;
+        if (lead >= 0x01 && lead < 0x80) {
+            units.push_back(lead);
+            p += 1;
+        } else if ((lead & 0xE0) == 0xC0 && end - p >= 2 && isContinuation(p[1])) {
+            const char16_t unit = static_cast<char16_t>(((lead & 0x1F) << 6) | (p[1] & 0x3F));
+            if (unit != 0 && unit < 0x80) return false;  // overlong, except C0 80 for U+0000
+            units.push_back(unit);
+            p += 2;
+        } else if ((lead & 0xF0) == 0xE0 && end - p >= 3 && isContinuation(p[1]) && isContinuation(p[2])) {
+            const char16_t unit = static_cast<char16_t>(((lead & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
+            if (unit < 0x800) return false;  // overlong
+            units.push_back(unit);
+            p += 3;
+        } else {
+            return false;  // a raw zero byte, a 4-byte form, or a broken sequence
+        }
+    }
+    return true;
+}
+
+std::string encodeUtf8AsJavaIoDoes(std::u16string_view units) {
+    std::string bytes;
+    bytes.reserve(units.size() * 3);
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const char32_t unit = units[i];
+        if (unit < 0x80) {
+            bytes += static_cast<char>(unit);
+        } else if (unit < 0x800) {
+            bytes += static_cast<char>(0xC0 | (unit >> 6));
+            bytes += static_cast<char>(0x80 | (unit & 0x3F));
+        } else if (isHighSurrogate(units[i]) && i + 1 < units.size() && isLowSurrogate(units[i + 1])) {
+            const char32_t code = 0x10000 + ((unit - 0xD800) << 10) + (units[i + 1] - 0xDC00);
+            bytes += static_cast<char>(0xF0 | (code >> 18));
+            bytes += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+            bytes += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            bytes += static_cast<char>(0x80 | (code & 0x3F));
+            ++i;
+        } else if (isHighSurrogate(units[i]) || isLowSurrogate(units[i])) {
+            bytes += '?';  // what String.getBytes(UTF_8) writes, so the file Java creates
+        } else {
+            bytes += static_cast<char>(0xE0 | (unit >> 12));
+            bytes += static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
+            bytes += static_cast<char>(0x80 | (unit & 0x3F));
+        }
+    }
+    return bytes;
+}
+
+}  // namespace xel
