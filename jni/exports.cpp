@@ -5,6 +5,7 @@
 
 #include <new>
 
+#include "exports.h"
 #include "jstrings.h"
 #include "naming.h"
 

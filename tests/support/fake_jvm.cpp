@@ -1,0 +1,121 @@
+#include "fake_jvm.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace fakejvm {
+namespace {
+
+// Every slot but three leads here. One function serves them all, so it
+// cannot say which was called; the core dump's backtrace can.
+[[noreturn]] void forbiddenJniCall() {
+    std::fputs("fake JVM: the library called a JNI function it must not use\n", stderr);
+    std::abort();
+}
+
+void appendUnit(std::string& out, unsigned unit) {
+    if (unit != 0 && unit < 0x80) {
+        out += static_cast<char>(unit);
+    } else if (unit < 0x800) {
+        out += static_cast<char>(0xC0 | (unit >> 6));
+        out += static_cast<char>(0x80 | (unit & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (unit >> 12));
+        out += static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (unit & 0x3F));
+    }
+}
+
+}  // namespace
+
+std::string toModifiedUtf8(std::string_view utf8) {
+    std::string out;
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    const auto* end = p + utf8.size();
+    while (p < end) {
+        if (*p == 0) {
+            appendUnit(out, 0);
+            ++p;
+        } else if ((*p & 0xF8) == 0xF0 && end - p >= 4) {
+            const unsigned code = ((p[0] & 0x07u) << 18) | ((p[1] & 0x3Fu) << 12) | ((p[2] & 0x3Fu) << 6) | (p[3] & 0x3Fu);
+            appendUnit(out, 0xD800 + ((code - 0x10000) >> 10));
+            appendUnit(out, 0xDC00 + ((code - 0x10000) & 0x3FF));
+            p += 4;
+        } else {
+            out += static_cast<char>(*p++);
+        }
+    }
+    return out;
+}
+
+FakeJvm::FakeJvm() : holder_{{&table_}, this} {
+    void (*trap)() = forbiddenJniCall;
+    auto* slots = reinterpret_cast<void**>(&table_);
+    for (std::size_t i = 0; i < sizeof table_ / sizeof(void*); ++i) std::memcpy(&slots[i], &trap, sizeof trap);
+    table_.NewStringUTF = newStringUtf;
+    table_.GetStringUTFChars = getStringUtfChars;
+    table_.ReleaseStringUTFChars = releaseStringUtfChars;
+}
+
+FakeJvm::~FakeJvm() {
+    for (const char* chars : outstanding_) std::free(const_cast<char*>(chars));
+}
+
+JNIEnv* FakeJvm::env() { return &holder_.env; }
+
+FakeJvm& FakeJvm::of(JNIEnv* env) { return *reinterpret_cast<Holder*>(env)->self; }
+
+jstring FakeJvm::newString(std::string_view modifiedUtf8) {
+    strings_.push_back(std::make_unique<std::string>(modifiedUtf8));
+    return reinterpret_cast<jstring>(strings_.back().get());
+}
+
+std::optional<std::string> FakeJvm::bytesOf(jstring s) const {
+    if (s == nullptr) return std::nullopt;
+    return *reinterpret_cast<const std::string*>(s);
+}
+
+void FakeJvm::clearStrings() { strings_.clear(); }
+
+jstring JNICALL FakeJvm::newStringUtf(JNIEnv* env, const char* bytes) {
+    FakeJvm& jvm = of(env);
+    if (bytes == nullptr) {
+        std::fputs("fake JVM: NewStringUTF given null\n", stderr);
+        std::abort();
+    }
+    ++jvm.stringsCreated_;
+    return jvm.newString(bytes);
+}
+
+const char* JNICALL FakeJvm::getStringUtfChars(JNIEnv* env, jstring s, jboolean* isCopy) {
+    FakeJvm& jvm = of(env);
+    if (s == nullptr) {
+        std::fputs("fake JVM: GetStringUTFChars given null\n", stderr);
+        std::abort();
+    }
+    if (jvm.failGetChars_) return nullptr;
+    const std::string& text = *reinterpret_cast<const std::string*>(s);
+    char* chars = static_cast<char*>(std::malloc(text.size() + 1));
+    if (chars == nullptr) return nullptr;
+    std::memcpy(chars, text.c_str(), text.size() + 1);
+    if (isCopy != nullptr) *isCopy = JNI_TRUE;
+    jvm.outstanding_.push_back(chars);
+    ++jvm.charsTaken_;
+    return chars;
+}
+
+void JNICALL FakeJvm::releaseStringUtfChars(JNIEnv* env, jstring, const char* chars) {
+    FakeJvm& jvm = of(env);
+    auto it = std::find(jvm.outstanding_.begin(), jvm.outstanding_.end(), chars);
+    if (it == jvm.outstanding_.end()) {
+        std::fputs("fake JVM: ReleaseStringUTFChars of characters not taken, or released twice\n", stderr);
+        std::abort();
+    }
+    jvm.outstanding_.erase(it);
+    std::free(const_cast<char*>(chars));
+    ++jvm.charsReleased_;
+}
+
+}  // namespace fakejvm

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "naming.h"
+
+namespace {
+
+// An in-memory file system: the names it holds are taken, and every question
+// asked of it is kept, so the order and number of tests can be checked.
+struct TakenNames {
+    std::set<std::string> taken;
+    std::vector<std::string> asked;
+    bool operator()(const std::string& name) {
+        asked.push_back(name);
+        return taken.count(name) != 0;
+    }
+};
+
+std::string numbered(const std::string& base, char separator, int n, const char* extension) {
+    return base + separator + std::to_string(n) + extension;
+}
+
+TEST(FindFreeName, PicksTheFirstFreeCandidate) {
+    struct Case {
+        const char* what;
+        const char* name;
+        xel::OutputKind kind;
+        xel::SuffixStyle style;
+        std::set<std::string> taken;
+        const char* want;
+    };
+    const Case cases[] = {
+        {"free as given", "D:\\out\\bracket.CATPart", xel::kV5Part, xel::kHyphen, {}, "D:\\out\\bracket.CATPart"},
+        {"taken once", "D:\\out\\bracket.CATPart", xel::kV5Part, xel::kHyphen,
+         {"D:\\out\\bracket.CATPart"}, "D:\\out\\bracket-1.CATPart"},
+        {"taken twice", "D:\\out\\bracket.CATPart", xel::kV5Part, xel::kHyphen,
+         {"D:\\out\\bracket.CATPart", "D:\\out\\bracket-1.CATPart"}, "D:\\out\\bracket-2.CATPart"},
+        {"hyphen in the base is kept", "D:\\out\\my-part.CATPart", xel::kV5Part, xel::kHyphen,
+         {"D:\\out\\my-part.CATPart", "D:\\out\\my-part-1.CATPart"}, "D:\\out\\my-part-2.CATPart"},
+        {"numbered input is numbered again", "D:\\out\\bracket-1.CATPart", xel::kV5Part, xel::kHyphen,
+         {"D:\\out\\bracket-1.CATPart", "D:\\out\\bracket-1-1.CATPart"}, "D:\\out\\bracket-1-2.CATPart"},
+        {"underscore style", "bracket_proe7.prt", xel::kPrt, xel::kUnderscore,
+         {"bracket_proe7.prt", "bracket_proe7_1.prt"}, "bracket_proe7_2.prt"},
+        {"product extension", "top.CATProduct", xel::kV5Product, xel::kHyphen,
+         {"top.CATProduct"}, "top-1.CATProduct"},
+        {"any other style means hyphen", "a.prt", xel::kPrt, 7, {"a.prt"}, "a-1.prt"},
+        {"any other kind means .prt", "a.prt", 0, xel::kHyphen, {"a.prt"}, "a-1.prt"},
+        {"candidates take the kind's extension", "a.prt", xel::kV5Part, xel::kHyphen, {"a.prt"}, "a-1.CATPart"},
+        {"no dot: numbered at the end", "noext", xel::kPrt, xel::kUnderscore, {"noext"}, "noext_1.prt"},
+        {"last dot in a folder", "D:\\out.1\\bracket", xel::kV5Part, xel::kHyphen,
+         {"D:\\out.1\\bracket"}, "D:\\out-1.CATPart"},
+        {"empty name", "", xel::kPrt, xel::kUnderscore, {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TakenNames disk{c.taken, {}};
+        std::string name = c.name;
+        EXPECT_TRUE(xel::findFreeName(name, c.kind, c.style, disk));
+        EXPECT_EQ(name, c.want);
+    }
+}
+
+TEST(FindFreeName, TestsEachCandidateOnceInOrder) {
+    TakenNames disk;
+    disk.taken = {"b.prt", "b_1.prt", "b_2.prt"};
+    std::string name = "b.prt";
+    ASSERT_TRUE(xel::findFreeName(name, xel::kPrt, xel::kUnderscore, disk));
+    EXPECT_EQ(disk.asked, (std::vector<std::string>{"b.prt", "b_1.prt", "b_2.prt", "b_3.prt"}));
+}
+
+TEST(FindFreeName, ReachesNumber999AndNoFurther) {
+    TakenNames disk;
+    disk.taken.insert("D:\\out\\b.CATPart");
+    for (int n = 1; n <= 998; ++n) disk.taken.insert(numbered("D:\\out\\b", '-', n, ".CATPart"));
+
+    std::string name = "D:\\out\\b.CATPart";
+    ASSERT_TRUE(xel::findFreeName(name, xel::kV5Part, xel::kHyphen, disk));
+    EXPECT_EQ(name, "D:\\out\\b-999.CATPart");
+    EXPECT_EQ(disk.asked.size(), 1000u);
+
+    disk.taken.insert("D:\\out\\b-999.CATPart");
+    disk.asked.clear();
+    name = "D:\\out\\b.CATPart";
+    EXPECT_FALSE(xel::findFreeName(name, xel::kV5Part, xel::kHyphen, disk));
+    EXPECT_EQ(name, "D:\\out\\b-999.CATPart") << "the last candidate tried is reported";
+    EXPECT_EQ(disk.asked.size(), 1000u);
+}
+
+}  // namespace
