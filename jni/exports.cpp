@@ -6,6 +6,7 @@
 #include <new>
 
 #include "exports.h"
+#include "host_kind.h"
 #include "jstrings.h"
 #include "naming.h"
 
@@ -46,6 +47,26 @@ JNIEXPORT jstring JNICALL Java_com_xel_runtime_XelJNIRunTime_getV5OutFileName(JN
         if (!xel::takeString(env, path, name)) return nullptr;
         xel::v5ToPrtName(name);
         xel::makeUniqueName(name, xel::kPrt, xel::kHyphen);
+        return xel::giveString(env, name);
+    });
+}
+
+// static native String updateNameOfV5File(String partPath, String outDir)
+//   (Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;
+//   C:\work\bracket.prt, D:\out -> D:\out\bracket.CATPart, or D:\out\bracket.CATProduct when the
+//   host finds component instances in the part; then -1, -2 ...
+JNIEXPORT jstring JNICALL Java_com_xel_runtime_XelJNIRunTime_updateNameOfV5File(JNIEnv* env, jclass, jstring partPath,
+                                                                                 jstring outDir) {
+    return answerSafely([&]() -> jstring {
+        // Both strings are copied and released before the host runs: it may
+        // take long, and no JVM memory should stay pinned meanwhile.
+        std::string part;
+        std::string dir;
+        if (!xel::takeString(env, partPath, part) || !xel::takeString(env, outDir, dir)) return nullptr;
+        const xel::OutputKind kind = xel::askHostForKind(part);
+        std::string name = xel::relocateToDirectory(part, dir);
+        xel::prtToV5Name(name, kind);
+        xel::makeUniqueName(name, kind, xel::kHyphen);
         return xel::giveString(env, name);
     });
 }

@@ -10,7 +10,8 @@ import java.nio.charset.StandardCharsets;
 public final class XelName {
     private static final String USAGE = String.join("\n",
             "usage: xelname getOutFileName PATH",
-            "       xelname getV5OutFileName PATH");
+            "       xelname getV5OutFileName PATH",
+            "       xelname updateNameOfV5File PART OUTDIR");
 
     public static void main(String[] args) {
         String name;
@@ -18,6 +19,8 @@ public final class XelName {
             name = XelJNIRunTime.getOutFileName(args[1]);
         } else if (args.length == 2 && args[0].equals("getV5OutFileName")) {
             name = XelJNIRunTime.getV5OutFileName(args[1]);
+        } else if (args.length == 3 && args[0].equals("updateNameOfV5File")) {
+            name = XelJNIRunTime.updateNameOfV5File(args[1], args[2]);
         } else {
             System.err.println(USAGE);
             System.exit(2);
