@@ -26,6 +26,7 @@ public final class XelJNIRunTimeTest {
     private static final String NULL = "<null>";
     private static final String PLATFORM = "linux";
     private static final Path WORK = Path.of("").toAbsolutePath();
+    private static final HostLog HOST_LOG = new HostLog(System.getenv("HOSTSVC_STANDIN_LOG"));
     private static int passed;
     private static int failed;
 
@@ -52,6 +53,7 @@ public final class XelJNIRunTimeTest {
         switch (method) {
             case "getOutFileName": return XelJNIRunTime.getOutFileName(arg1);
             case "getV5OutFileName": return XelJNIRunTime.getV5OutFileName(arg1);
+            case "updateNameOfV5File": return XelJNIRunTime.updateNameOfV5File(arg1, arg2);
             default: throw new IllegalArgumentException("unknown call " + method);
         }
     }
@@ -71,7 +73,15 @@ public final class XelJNIRunTimeTest {
             if (!f[5].isEmpty()) {
                 for (String name : f[5].split(" \\| ")) made.add(create(name));
             }
+            HOST_LOG.clear();
             check(method + ": " + what, call(method, arg1, arg2), want.equals(NULL) ? null : want);
+            if (method.equals("updateNameOfV5File")) {
+                List<String> asked = arg1 == null || arg2 == null ? List.of() : List.of(
+                        "HSV_start_program argc=1 argv0=relayOut",
+                        "CMP_setup",
+                        "CMP_get_children part=" + arg1 + " outputs=null");
+                check(method + ": " + what + " (host calls)", HOST_LOG.read(), asked);
+            }
             check(method + ": " + what + " (creates nothing)", listWork(), made);
             clearWork();
         }
@@ -110,11 +120,14 @@ public final class XelJNIRunTimeTest {
      * wrong answer here is a data race.
      */
     private static void concurrentCallers() throws Exception {
+        HOST_LOG.clear();
         final int threads = 16;
         final int rounds = 300;
         create("S\\b_proe1.prt");
         create("S\\b_proe1_1.prt");
         create("S\\g_CATPart.prt");
+        writePart("C:\\w\\s.prt", 2);
+        create("S\\s.CATProduct");
         ExecutorService pool = Executors.newFixedThreadPool(threads);
         List<Future<String>> results = new ArrayList<>();
         for (int t = 0; t < threads; t++) {
@@ -130,13 +143,34 @@ public final class XelJNIRunTimeTest {
                     if (!"S\\b_proe1_2.prt".equals(got)) return "shared names: got " + got;
                     got = XelJNIRunTime.getV5OutFileName("S\\g.CATPart");
                     if (!"S\\g_CATPart-1.prt".equals(got)) return "shared V5 names: got " + got;
+                    got = XelJNIRunTime.updateNameOfV5File("C:\\w\\s.prt", "S");
+                    if (!"S\\s-1.CATProduct".equals(got)) return "shared V5 export names: got " + got;
                 }
                 return "ok";
             }));
         }
         pool.shutdown();
         for (Future<String> result : results) check("concurrent callers", result.get(), "ok");
+        check("concurrent callers (host calls)", HOST_LOG.read().size(), 3 * threads * rounds);
         clearWork();
+    }
+
+    /** The stand-in host library's record of the calls made into it. */
+    private static final class HostLog {
+        private final Path path;
+
+        HostLog(String path) {
+            if (path == null) throw new IllegalStateException("HOSTSVC_STANDIN_LOG is not set");
+            this.path = Path.of(path);
+        }
+
+        void clear() throws IOException {
+            Files.deleteIfExists(path);
+        }
+
+        List<String> read() throws IOException {
+            return Files.exists(path) ? Files.readAllLines(path, StandardCharsets.UTF_8) : List.of();
+        }
     }
 
     private static String create(String name) {
@@ -153,8 +187,10 @@ public final class XelJNIRunTimeTest {
     private static String writePart(String name, int instances) throws IOException {
         StringBuilder text = new StringBuilder();
         for (int i = 0; i < instances; i++) text.append("instance component").append(i).append('\n');
-        Files.writeString(Path.of(name), text, StandardCharsets.UTF_8);
-        return name;
+        Path path = Path.of(name);
+        if (path.getParent() != null) Files.createDirectories(path.getParent());
+        Files.writeString(path, text, StandardCharsets.UTF_8);
+        return path.toString();
     }
 
     private static Set<String> listWork() throws IOException {

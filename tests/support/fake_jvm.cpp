@@ -79,12 +79,21 @@ std::optional<std::string> FakeJvm::bytesOf(jstring s) const {
 
 void FakeJvm::clearStrings() { strings_.clear(); }
 
+void FakeJvm::record(const char* call) const {
+    if (log_.empty()) return;
+    if (std::FILE* f = std::fopen(log_.c_str(), "ab")) {
+        std::fprintf(f, "%s\n", call);
+        std::fclose(f);
+    }
+}
+
 jstring JNICALL FakeJvm::newStringUtf(JNIEnv* env, const char* bytes) {
     FakeJvm& jvm = of(env);
     if (bytes == nullptr) {
         std::fputs("fake JVM: NewStringUTF given null\n", stderr);
         std::abort();
     }
+    jvm.record("NewStringUTF");
     ++jvm.stringsCreated_;
     return jvm.newString(bytes);
 }
@@ -95,6 +104,7 @@ const char* JNICALL FakeJvm::getStringUtfChars(JNIEnv* env, jstring s, jboolean*
         std::fputs("fake JVM: GetStringUTFChars given null\n", stderr);
         std::abort();
     }
+    jvm.record("GetStringUTFChars");
     if (jvm.failGetChars_) return nullptr;
     const std::string& text = *reinterpret_cast<const std::string*>(s);
     char* chars = static_cast<char*>(std::malloc(text.size() + 1));
@@ -113,6 +123,7 @@ void JNICALL FakeJvm::releaseStringUtfChars(JNIEnv* env, jstring, const char* ch
         std::fputs("fake JVM: ReleaseStringUTFChars of characters not taken, or released twice\n", stderr);
         std::abort();
     }
+    jvm.record("ReleaseStringUTFChars");
     jvm.outstanding_.erase(it);
     std::free(const_cast<char*>(chars));
     ++jvm.charsReleased_;

@@ -44,6 +44,10 @@ public:
     int charsReleased() const { return charsReleased_; }
     int stringsCreated() const { return stringsCreated_; }
 
+    /// Appends the name of every JNI call to this file, one a line, so a test
+    /// can see it in order with what another library logs to the same file.
+    void recordCallsTo(std::string path) { log_ = std::move(path); }
+
     /// Forgets every string made so far, so a long benchmark keeps flat memory.
     void clearStrings();
 
@@ -54,6 +58,7 @@ private:
     };
 
     static FakeJvm& of(JNIEnv* env);
+    void record(const char* call) const;
     static jstring JNICALL newStringUtf(JNIEnv* env, const char* bytes);
     static const char* JNICALL getStringUtfChars(JNIEnv* env, jstring s, jboolean* isCopy);
     static void JNICALL releaseStringUtfChars(JNIEnv* env, jstring s, const char* chars);
@@ -62,6 +67,7 @@ private:
     Holder holder_;
     std::vector<std::unique_ptr<std::string>> strings_;
     std::vector<const char*> outstanding_;
+    std::string log_;
     bool failGetChars_ = false;
     int charsTaken_ = 0;
     int charsReleased_ = 0;
