@@ -1,0 +1,4 @@
+# 64-bit x86 Windows, cross-built with mingw-w64.
+set(CMAKE_SYSTEM_PROCESSOR AMD64)
+set(XEL_MINGW_TRIPLET x86_64-w64-mingw32)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake)
