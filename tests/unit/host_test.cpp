@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "environment.h"
 #include "exports.h"
 #include "fake_jvm.h"
 #include "host_kind.h"
@@ -42,12 +43,15 @@ protected:
         std::random_device seed;
         folder_ = fs::temp_directory_path() / ("xel-host-" + std::to_string(seed()));
         fs::create_directory(folder_);
+        // Where a backslash separates, the part path's folder must exist;
+        // elsewhere the part is one file whose name holds a backslash.
+        fs::create_directory(folder_ / "work");
         log_ = (folder_ / "calls.log").string();
-        ::setenv("HOSTSVC_STANDIN_LOG", log_.c_str(), 1);
+        testenv::setVariable("HOSTSVC_STANDIN_LOG", log_.c_str());
         jvm_.recordCallsTo(log_);
     }
     void TearDown() override {
-        ::unsetenv("HOSTSVC_STANDIN_LOG");
+        testenv::unsetVariable("HOSTSVC_STANDIN_LOG");
         std::error_code ignored;
         fs::remove_all(folder_, ignored);
     }
@@ -72,7 +76,7 @@ protected:
 };
 
 TEST_F(HostCalls, ReleaseBothStringsThenAskTheHostEveryTime) {
-    const std::string part = path("C:\\work\\bracket.prt");
+    const std::string part = path("work\\bracket.prt");
     std::ofstream(part) << "instance a\ninstance b\n";
     const std::vector<std::string> oneCall = {
         "GetStringUTFChars",
@@ -85,8 +89,8 @@ TEST_F(HostCalls, ReleaseBothStringsThenAskTheHostEveryTime) {
         "NewStringUTF",
     };
 
-    EXPECT_EQ(update(part, path("D:\\out")), path("D:\\out\\bracket.CATProduct"));
-    EXPECT_EQ(update(part, path("D:\\out")), path("D:\\out\\bracket.CATProduct"));
+    EXPECT_EQ(update(part, path("out")), path("out\\bracket.CATProduct"));
+    EXPECT_EQ(update(part, path("out")), path("out\\bracket.CATProduct"));
 
     std::vector<std::string> twoCalls = oneCall;
     twoCalls.insert(twoCalls.end(), oneCall.begin(), oneCall.end());
@@ -94,8 +98,8 @@ TEST_F(HostCalls, ReleaseBothStringsThenAskTheHostEveryTime) {
 }
 
 TEST_F(HostCalls, NullArgumentGivesNullWithoutAskingTheHost) {
-    EXPECT_EQ(update(std::nullopt, path("D:\\out")), std::nullopt);
-    EXPECT_EQ(update(path("C:\\work\\bracket.prt"), std::nullopt), std::nullopt);
+    EXPECT_EQ(update(std::nullopt, path("out")), std::nullopt);
+    EXPECT_EQ(update(path("work\\bracket.prt"), std::nullopt), std::nullopt);
     EXPECT_EQ(calls(), (std::vector<std::string>{"GetStringUTFChars", "ReleaseStringUTFChars"}))
         << "the part path taken before the null directory is released, and the host is never called";
     EXPECT_EQ(jvm_.charsTaken(), jvm_.charsReleased());
@@ -103,7 +107,7 @@ TEST_F(HostCalls, NullArgumentGivesNullWithoutAskingTheHost) {
 
 TEST_F(HostCalls, JvmOutOfMemoryGivesNullWithoutAskingTheHost) {
     jvm_.failGetStringUTFChars(true);
-    EXPECT_EQ(update(path("C:\\work\\bracket.prt"), path("D:\\out")), std::nullopt);
+    EXPECT_EQ(update(path("work\\bracket.prt"), path("out")), std::nullopt);
     EXPECT_EQ(calls(), (std::vector<std::string>{"GetStringUTFChars"}));
 }
 
