@@ -12,6 +12,10 @@
 
 #include "hostsvc.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
 std::mutex logLock;
@@ -26,10 +30,25 @@ void record(const std::string& line) {
     }
 }
 
+// The part path arrives as JNI's bytes. On Windows the C runtime would read
+// them in the ANSI code page, so a non-ASCII name would miss the file that
+// Java wrote; the stand-in opens it by its UTF-16 name, as Java does.
+std::FILE* openPart(const char* partFile) {
+#ifdef _WIN32
+    const int length = ::MultiByteToWideChar(CP_UTF8, 0, partFile, -1, nullptr, 0);
+    if (length == 0) return nullptr;
+    std::wstring name(static_cast<std::size_t>(length), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, partFile, -1, name.data(), length);
+    return ::_wfopen(name.c_str(), L"rb");
+#else
+    return std::fopen(partFile, "rb");
+#endif
+}
+
 // Reads the whole file a byte at a time, so a line of any length is judged
 // by its first bytes alone.
 bool countInstances(const char* partFile, int& count) {
-    std::FILE* f = std::fopen(partFile, "rb");
+    std::FILE* f = openPart(partFile);
     if (f == nullptr) return false;
     static const char kPrefix[] = "instance ";
     count = 0;

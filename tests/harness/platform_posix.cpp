@@ -1,0 +1,62 @@
+#include <dlfcn.h>
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include "platform.h"
+
+namespace fs = std::filesystem;
+
+namespace harness {
+
+const char* platformWord() { return "linux"; }
+
+std::string mapDrive(const std::string& name) { return name; }
+
+void* loadLibrary(const std::string& path, std::string& error) {
+    // RTLD_NOW: every symbol, the host library's included, is bound at load,
+    // as the JVM's own System.load binds them.
+    void* library = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) error = ::dlerror();
+    return library;
+}
+
+void* findNativeMethod(void* library, const std::string& jniName, int) { return ::dlsym(library, jniName.c_str()); }
+
+std::string absolute(const std::string& name) { return fs::absolute(name).string(); }
+
+void makeName(const std::string& name, const std::string& content) {
+    const bool folder = !name.empty() && name.back() == '/';
+    const fs::path path = folder ? name.substr(0, name.size() - 1) : name;
+    if (path.has_parent_path()) fs::create_directories(path.parent_path());
+    if (folder) {
+        fs::create_directory(path);
+    } else if (!(std::ofstream(path, std::ios::binary) << content)) {
+        throw std::runtime_error("cannot create " + name);
+    }
+}
+
+std::set<std::string> listTree(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.is_directory() && !fs::is_empty(entry.path())) continue;
+        names.insert(entry.path().lexically_relative(folder).string());
+    }
+    return names;
+}
+
+void clearTree(const std::string& folder) {
+    for (const auto& entry : fs::directory_iterator(folder)) fs::remove_all(entry.path());
+}
+
+void enterFolder(const std::string& folder) {
+    fs::create_directories(folder);
+    fs::current_path(folder);
+}
+
+std::string nativeName(const std::string& name) {
+    return !name.empty() && name.back() == '/' ? name.substr(0, name.size() - 1) : name;
+}
+
+}  // namespace harness
