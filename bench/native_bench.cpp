@@ -1,0 +1,326 @@
+// Cost per call of the naming core and of the exports, each beside the floor:
+// the same k+1 existence tests on the same names as a bare loop of lstat
+// calls, with no string work at all. The ratio ours / floor is what the
+// library adds on top of the system calls it cannot avoid.
+//
+//   native_bench [--csv=FILE] [Google Benchmark flags]
+#include <benchmark/benchmark.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "exports.h"
+#include "fake_jvm.h"
+#include "naming.h"
+#include "workload.h"
+
+namespace {
+
+using xelbench::Export;
+using xelbench::Shape;
+using xelbench::TakenNames;
+
+const int kTakenCounts[] = {0, 1, 10, 100, 998};
+const Shape kShapes[] = {Shape::Short, Shape::Long, Shape::NonAscii};
+const Export kExports[] = {Export::OutFileName, Export::V5OutFileName};
+
+// The fake JVM keeps every string it made; dropping them now and then keeps
+// memory flat without charging the drop to the call.
+constexpr benchmark::IterationCount kStringsKept = 4096;
+
+using ExportFn = jstring(JNICALL*)(JNIEnv*, jclass, jstring);
+
+ExportFn functionOf(Export e) {
+    switch (e) {
+        case Export::OutFileName: return Java_com_xel_runtime_XelJNIRunTime_getOutFileName;
+        case Export::V5OutFileName: return Java_com_xel_runtime_XelJNIRunTime_getV5OutFileName;
+    }
+    return nullptr;
+}
+
+xel::SuffixStyle styleOf(Export e) { return e == Export::OutFileName ? xel::kUnderscore : xel::kHyphen; }
+
+void floorLoop(benchmark::State& state, const TakenNames* w) {
+    const std::vector<std::string>& names = w->candidates();
+    struct stat status;
+    for (auto _ : state) {
+        for (const std::string& name : names) benchmark::DoNotOptimize(::lstat(name.c_str(), &status));
+    }
+}
+
+// Our existence test alone, over the same names in the form JNI hands them.
+void existenceTests(benchmark::State& state, const TakenNames* w) {
+    std::vector<std::string> names;
+    for (const std::string& name : w->candidates()) names.push_back(fakejvm::toModifiedUtf8(name));
+    for (auto _ : state) {
+        for (const std::string& name : names) benchmark::DoNotOptimize(xel::nameExists(name));
+    }
+}
+
+void search(benchmark::State& state, const TakenNames* w, Export e) {
+    std::string name = w->ruled();
+    xel::makeUniqueName(name, xel::kPrt, styleOf(e));
+    if (name != w->expected()) return state.SkipWithError("the search found another name than the workload's");
+    for (auto _ : state) {
+        name = w->ruled();
+        xel::makeUniqueName(name, xel::kPrt, styleOf(e));
+        benchmark::DoNotOptimize(name.data());
+    }
+}
+
+void exportCall(benchmark::State& state, const TakenNames* w, Export e) {
+    const ExportFn call = functionOf(e);
+    fakejvm::FakeJvm jvm;
+    jstring input = jvm.newString(w->input());
+    if (jvm.bytesOf(call(jvm.env(), nullptr, input)) != w->expected())
+        return state.SkipWithError("the export returned another name than the workload's");
+    benchmark::IterationCount sinceClear = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(call(jvm.env(), nullptr, input));
+        if (++sinceClear == kStringsKept) {
+            state.PauseTiming();
+            jvm.clearStrings();
+            input = jvm.newString(w->input());
+            sinceClear = 0;
+            state.ResumeTiming();
+        }
+    }
+}
+
+// What the fake JVM itself costs per call: the three JNI calls an export
+// makes, without the library between them. A real JVM has its own price for
+// these; this one is only what our stand-in adds to the export figures.
+void fakeJniAlone(benchmark::State& state, const TakenNames* w) {
+    fakejvm::FakeJvm jvm;
+    JNIEnv* env = jvm.env();
+    jstring input = jvm.newString(w->input());
+    benchmark::IterationCount sinceClear = 0;
+    for (auto _ : state) {
+        const char* chars = env->GetStringUTFChars(input, nullptr);
+        benchmark::DoNotOptimize(chars);
+        env->ReleaseStringUTFChars(input, chars);
+        benchmark::DoNotOptimize(env->NewStringUTF(w->expected().c_str()));
+        if (++sinceClear == kStringsKept) {
+            state.PauseTiming();
+            jvm.clearStrings();
+            input = jvm.newString(w->input());
+            sinceClear = 0;
+            state.ResumeTiming();
+        }
+    }
+}
+
+// Each rule on a fresh copy of its input; the copy is part of every real call too.
+struct RuleCase {
+    const char* rule;
+    const char* file;
+    void (*apply)(std::string&);
+};
+
+const RuleCase kRules[] = {
+    {"proeToPrtName", "bracket.prt.7", [](std::string& name) { xel::proeToPrtName(name); }},
+    {"v5ToPrtName", "gear.CATPart", [](std::string& name) { xel::v5ToPrtName(name); }},
+    {"prtToV5Name", "bracket.prt", [](std::string& name) { xel::prtToV5Name(name, xel::kV5Product); }},
+    {"relocateToDirectory", "bracket.prt",
+     [](std::string& name) { name = xel::relocateToDirectory(name, "D:\\converted\\out"); }},
+};
+
+void rule(benchmark::State& state, const RuleCase* c, const std::string& input) {
+    for (auto _ : state) {
+        std::string name = input;
+        c->apply(name);
+        benchmark::DoNotOptimize(name.data());
+    }
+}
+
+// --- reporting ---------------------------------------------------------------
+
+struct Summary {
+    double min = 0, median = 0, max = 0;  // nanoseconds per call, over repetitions
+};
+
+Summary summarise(std::vector<double> v) {
+    Summary s;
+    if (v.empty()) return s;
+    std::sort(v.begin(), v.end());
+    s.min = v.front();
+    s.max = v.back();
+    s.median = v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    return s;
+}
+
+// Shows the usual console lines for the aggregates only, keeps every
+// repetition, and prints the ratio tables once everything has run.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    explicit RatioReporter(std::string csvPath) : csvPath_(std::move(csvPath)) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        std::vector<Run> shown;
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Aggregate) {
+                if (run.aggregate_name == "median") shown.push_back(run);
+                continue;
+            }
+            if (!run.error_occurred && run.iterations > 0)
+                perCall_[run.run_name.function_name].push_back(run.real_accumulated_time / run.iterations * 1e9);
+            // A single repetition has no aggregates, and an error none either.
+            if (run.error_occurred || run.repetitions <= 1) shown.push_back(run);
+        }
+        if (!shown.empty()) ConsoleReporter::ReportRuns(shown);
+    }
+
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::FILE* out = stdout;
+        std::fflush(out);
+        std::fprintf(out, "\nours / floor, export path through a JNIEnv of our own\n");
+        std::fprintf(out, "(real time per call in microseconds: median [min .. max] over the repetitions)\n\n");
+        std::fprintf(out, "%-17s %-9s %4s  %-26s %-26s %6s  %s\n", "export", "shape", "k", "floor", "ours", "ratio", "goal");
+        for (const Export e : kExports)
+            for (const Shape s : kShapes)
+                for (const int k : kTakenCounts) {
+                    const std::string key = keyOf(e, s, k);
+                    printRatioRow(out, xelbench::nameOf(e), xelbench::nameOf(s), k, key + "/floor", key + "/export");
+                }
+
+        std::fprintf(out, "\nwhere the time goes, %s, short paths (microseconds per call, median)\n\n",
+                     xelbench::nameOf(Export::OutFileName));
+        std::fprintf(out, "  floor       bare lstat loop over the k+1 names\n");
+        std::fprintf(out, "  nameExists  our existence test over the same names, no search\n");
+        std::fprintf(out, "  search      makeUniqueName from the ruled name\n");
+        std::fprintf(out, "  fake JNI    the three JNI calls of an export, served by the fake JVM, no library\n");
+        std::fprintf(out, "  export      the whole export through the fake JVM\n\n");
+        std::fprintf(out, "%4s  %10s %10s %10s %10s %10s  %8s %8s %10s\n", "k", "floor", "nameExists", "search",
+                     "fake JNI", "export", "s/floor", "e/floor", "(e-jni)/f");
+        for (const int k : kTakenCounts) {
+            const std::string key = keyOf(Export::OutFileName, Shape::Short, k);
+            const double floor = median(key + "/floor");
+            const double exists = median(key + "/nameExists");
+            const double found = median(key + "/search");
+            const double jni = median(key + "/fakeJni");
+            const double exported = median(key + "/export");
+            if (floor <= 0) continue;
+            std::fprintf(out, "%4d  %10.3f %10.3f %10.3f %10.3f %10.3f  %8.3f %8.3f %10.3f\n", k, floor / 1e3,
+                         exists / 1e3, found / 1e3, jni / 1e3, exported / 1e3, found / floor, exported / floor,
+                         (exported - jni) / floor);
+        }
+
+        std::fprintf(out, "\nname rules alone (nanoseconds per call, copy of the input included)\n\n");
+        for (const auto& [name, times] : perCall_) {
+            if (name.rfind("rule/", 0) != 0) continue;
+            const Summary s = summarise(times);
+            std::fprintf(out, "%-40s %8.1f [%.1f .. %.1f]\n", name.c_str(), s.median, s.min, s.max);
+        }
+        std::fflush(out);
+        writeCsv();
+    }
+
+    static std::string keyOf(Export e, Shape s, int k) {
+        return std::string(xelbench::nameOf(e)) + "/" + xelbench::nameOf(s) + "/k:" + std::to_string(k);
+    }
+
+private:
+    double median(const std::string& name) const {
+        const auto it = perCall_.find(name);
+        return it == perCall_.end() ? 0 : summarise(it->second).median;
+    }
+
+    void printRatioRow(std::FILE* out, const char* what, const char* shape, int k, const std::string& floorName,
+                       const std::string& oursName) const {
+        const auto f = perCall_.find(floorName);
+        const auto o = perCall_.find(oursName);
+        if (f == perCall_.end() || o == perCall_.end()) return;
+        const Summary floor = summarise(f->second);
+        const Summary ours = summarise(o->second);
+        const double ratio = ours.median / floor.median;
+        const double goal = k >= 10 ? 1.05 : k == 0 ? 1.20 : 0;
+        char goalText[32] = "-";
+        if (goal > 0) std::snprintf(goalText, sizeof goalText, "<= %.2f %s", goal, ratio <= goal ? "met" : "MISSED");
+        std::fprintf(out, "%-17s %-9s %4d  %8.3f [%7.3f..%7.3f] %8.3f [%7.3f..%7.3f] %6.3f  %s\n", what, shape, k,
+                     floor.median / 1e3, floor.min / 1e3, floor.max / 1e3, ours.median / 1e3, ours.min / 1e3,
+                     ours.max / 1e3, ratio, goalText);
+    }
+
+    void writeCsv() const {
+        if (csvPath_.empty()) return;
+        std::ofstream csv(csvPath_);
+        csv << "benchmark,min_ns,median_ns,max_ns,repetitions\n";
+        for (const auto& [name, times] : perCall_) {
+            const Summary s = summarise(times);
+            csv << name << ',' << s.min << ',' << s.median << ',' << s.max << ',' << times.size() << '\n';
+        }
+    }
+
+    std::string csvPath_;
+    std::map<std::string, std::vector<double>> perCall_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Defaults that suit a call whose cost is mostly a system call: several
+    // repetitions, interleaved so that a slow spell of the machine spreads
+    // over all benchmarks instead of landing on one. Flags given on the
+    // command line come later and win.
+    std::vector<char*> args{argv[0]};
+    std::string repetitions = "--benchmark_repetitions=7";
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    std::string minTime = "--benchmark_min_time=0.05";
+    args.push_back(repetitions.data());
+    args.push_back(interleave.data());
+    args.push_back(minTime.data());
+    std::string csvPath;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.rfind("--csv=", 0) == 0) {
+            csvPath = arg.substr(6);
+        } else {
+            args.push_back(argv[i]);
+        }
+    }
+    int count = static_cast<int>(args.size());
+    benchmark::SetDefaultTimeUnit(benchmark::kMicrosecond);
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 2;
+
+    std::vector<std::unique_ptr<TakenNames>> workloads;
+    for (const Export e : kExports)
+        for (const Shape s : kShapes)
+            for (const int k : kTakenCounts) {
+                workloads.push_back(std::make_unique<TakenNames>(e, s, k));
+                const TakenNames* w = workloads.back().get();
+                const std::string key = RatioReporter::keyOf(e, s, k);
+                // Real time: most of a call is spent in the kernel.
+                benchmark::RegisterBenchmark((key + "/floor").c_str(), floorLoop, w)->UseRealTime();
+                benchmark::RegisterBenchmark((key + "/export").c_str(), exportCall, w, e)->UseRealTime();
+                if (s == Shape::Short) {
+                    benchmark::RegisterBenchmark((key + "/search").c_str(), search, w, e)->UseRealTime();
+                    if (e == Export::OutFileName) {
+                        benchmark::RegisterBenchmark((key + "/nameExists").c_str(), existenceTests, w)->UseRealTime();
+                        benchmark::RegisterBenchmark((key + "/fakeJni").c_str(), fakeJniAlone, w)->UseRealTime();
+                    }
+                }
+            }
+
+    const std::string longFolder = "C:\\customer-projects\\2024-q3-drivetrain\\assemblies-and-subassemblies\\"
+                                   "left-front-housing\\revision-c-released\\checked-by-design-office\\";
+    for (const RuleCase& c : kRules) {
+        for (const bool longPath : {false, true}) {
+            const std::string input = (longPath ? longFolder : std::string("C:\\data\\")) + c.file;
+            const std::string title = std::string("rule/") + c.rule + (longPath ? "/long" : "/short");
+            benchmark::RegisterBenchmark(title.c_str(), rule, &c, input);
+        }
+    }
+
+    RatioReporter reporter(csvPath);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
