@@ -1,13 +1,14 @@
 // Each export call, traced: exactly one existence test per candidate name,
-// in the order of the search, and no other file-system call at all: nothing
-// opened, created or listed. The driver fences its one call with two marker
-// calls, so the process's own start-up and exit do not count.
+// in the order of the search, and no other file-system call by the library:
+// nothing opened, created or listed. The driver fences its one call with two
+// marker calls, so the process's own start-up and exit do not count, and
+// what the host's services library does while it is asked about a part is
+// the host's business, told apart by the call's stack.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -28,8 +29,8 @@ struct Traced {
     std::string straceErrors;
     bool sawBegin = false;
     bool sawEnd = false;
-    // Between the markers, one line per call: "exists? PATH" for an
-    // existence test, "SYSCALL PATH" for anything else.
+    // Between the markers, one line per call not made by the host: "exists?
+    // PATH" for an existence test, "SYSCALL PATH" for anything else.
     std::vector<std::string> calls;
 };
 
@@ -47,6 +48,44 @@ std::string firstStringArgument(const std::string& line) {
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Reads a trace of "PID name(args) = result" lines, each followed by its
+// stack as " > object(symbol) [address]" lines when stacks were asked for.
+void readTrace(const std::string& log, Traced& t) {
+    const std::set<std::string> existenceTests = {"access", "faccessat", "faccessat2", "stat", "lstat",
+                                                  "newfstatat", "fstatat64", "statx", "stat64", "lstat64"};
+    std::ifstream lines(log);
+    std::string line;
+    bool counting = false;
+    while (std::getline(lines, line)) {
+        if (line.rfind(" > ", 0) == 0) {
+            // Unwinding through the host library: the host made the call.
+            if (counting && line.find("libhostsvc") != std::string::npos && !t.calls.empty() &&
+                t.calls.back().rfind("host: ", 0) != 0)
+                t.calls.back() = "host: " + t.calls.back();
+            continue;
+        }
+        counting = false;
+        const std::string::size_type open = line.find('(');
+        if (open == std::string::npos) continue;  // signal and exit notes
+        std::string::size_type start = line.find(' ');
+        start = (start == std::string::npos || start > open) ? 0 : start + 1;
+        const std::string syscall = line.substr(start, open - start);
+        const std::string name = firstStringArgument(line);
+        if (name == syscalls::kBeginMarker) {
+            t.sawBegin = true;
+        } else if (name == syscalls::kEndMarker) {
+            t.sawEnd = true;
+        } else if (t.sawBegin && !t.sawEnd) {
+            t.calls.push_back((existenceTests.count(syscall) ? "exists? " : syscall + " ") + name);
+            counting = true;
+        }
+    }
+    std::vector<std::string> ours;
+    for (const std::string& call : t.calls)
+        if (call.rfind("host: ", 0) != 0) ours.push_back(call);
+    t.calls = ours;
 }
 
 class TracedCall : public ::testing::Test {
@@ -71,20 +110,26 @@ protected:
         for (const std::string& name : names) std::ofstream(name).put('x');
     }
 
-    Traced trace(const std::string& exportName, const std::string& input) const {
+    // Stacks only where the host runs: unwinding every call is slow.
+    Traced trace(const std::vector<std::string>& driverArguments, bool withStacks = false) const {
         const std::string log = (folder_ / "trace.log").string();
         const std::string out = (folder_ / "stdout.txt").string();
         const std::string err = (folder_ / "stderr.txt").string();
-        const char* argv[] = {"strace", "-f", "-qq", "-xx", "-s", "65535", "-e", "trace=%file,getdents,getdents64",
-                              "-o", log.c_str(), XEL_SYSCALL_DRIVER, exportName.c_str(), input.c_str(), nullptr};
+        std::vector<std::string> args = {"strace", "-f", "-qq", "-xx", "-s", "65535", "-e",
+                                         "trace=%file,getdents,getdents64", "-o", log};
+        if (withStacks) args.push_back("-k");
+        args.push_back(XEL_SYSCALL_DRIVER);
+        args.insert(args.end(), driverArguments.begin(), driverArguments.end());
+        std::vector<char*> argv;
+        for (std::string& arg : args) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+
         Traced t;
         const pid_t child = ::fork();
         if (child == 0) {
-            const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            ::dup2(outFd, 1);
-            ::dup2(errFd, 2);
-            ::execvp(argv[0], const_cast<char* const*>(argv));
+            ::dup2(::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+            ::dup2(::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+            ::execvp(argv[0], argv.data());
             ::_exit(127);
         }
         int status = 0;
@@ -92,27 +137,8 @@ protected:
         t.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         t.stdoutText = readFile(out);
         t.straceErrors = readFile(err);
-
-        const std::set<std::string> existenceTests = {"access", "faccessat", "faccessat2", "stat", "lstat",
-                                                      "newfstatat", "fstatat64", "statx", "stat64", "lstat64"};
-        std::ifstream lines(log);
-        std::string line;
-        while (std::getline(lines, line)) {
-            // "PID name(args) = result"; signal and exit notes have no '('.
-            const std::string::size_type open = line.find('(');
-            if (open == std::string::npos) continue;
-            std::string::size_type start = line.find(' ');
-            start = (start == std::string::npos || start > open) ? 0 : start + 1;
-            const std::string syscall = line.substr(start, open - start);
-            const std::string name = firstStringArgument(line);
-            if (name == syscalls::kBeginMarker) {
-                t.sawBegin = true;
-            } else if (name == syscalls::kEndMarker) {
-                t.sawEnd = true;
-            } else if (t.sawBegin && !t.sawEnd) {
-                t.calls.push_back((existenceTests.count(syscall) ? "exists? " : syscall + " ") + name);
-            }
-        }
+        if (t.exitStatus == 127) t.straceErrors += "\nstrace is missing: scripts/install-deps test installs it";
+        readTrace(log, t);
         return t;
     }
 
@@ -120,9 +146,9 @@ protected:
 };
 
 // The k+1 names a search tests when its first k candidates are taken.
-std::vector<std::string> candidates(const std::string& base, char separator, int k) {
-    std::vector<std::string> names{base + ".prt"};
-    for (int n = 1; n <= k; ++n) names.push_back(base + separator + std::to_string(n) + ".prt");
+std::vector<std::string> candidates(const std::string& base, char separator, const std::string& extension, int k) {
+    std::vector<std::string> names{base + extension};
+    for (int n = 1; n <= k; ++n) names.push_back(base + separator + std::to_string(n) + extension);
     return names;
 }
 
@@ -152,27 +178,40 @@ TEST_F(TracedCall, OneExistenceTestPerCandidateAndNothingElse) {
     struct Case {
         const char* what;
         const char* exportName;
-        const char* input;  // file name, as the file system spells it
-        const char* base;   // the ruled name without ".prt"
+        const char* input;     // file name, as the file system spells it
+        const char* partText;  // for updateNameOfV5File: the part file's contents
+        const char* base;      // the ruled name without its extension
+        const char* extension;
         char separator;
         int taken;
     };
+    // For the V5 export the part is "in\bracket.prt" and the output folder
+    // "out", so the results are files named "out\bracket..." beside it.
     const Case kCases[] = {
-        {"nothing taken", "getOutFileName", "bracket.prt.7", "bracket_proe7", '_', 0},
-        {"one taken", "getOutFileName", "bracket.prt.7", "bracket_proe7", '_', 1},
-        {"ten taken", "getV5OutFileName", "gear.CATPart", "gear_CATPart", '-', 10},
-        {"all but the last number taken", "getV5OutFileName", "gear.CATPart", "gear_CATPart", '-', 999},
+        {"nothing taken", "getOutFileName", "bracket.prt.7", nullptr, "bracket_proe7", ".prt", '_', 0},
+        {"one taken", "getOutFileName", "bracket.prt.7", nullptr, "bracket_proe7", ".prt", '_', 1},
+        {"ten taken", "getV5OutFileName", "gear.CATPart", nullptr, "gear_CATPart", ".prt", '-', 10},
+        {"all but the last number taken", "getV5OutFileName", "gear.CATPart", nullptr, "gear_CATPart", ".prt", '-',
+         999},
         // The library decodes what JNI hands it; the trace shows the bytes
         // that reach the kernel, which must be the file system's spelling.
-        {"non-ASCII, outside the BMP too", "getOutFileName", "zahnradgeh\xC3\xA4use-\xF0\x9F\x98\x80.prt.2",
-         "zahnradgeh\xC3\xA4use-\xF0\x9F\x98\x80_proe2", '_', 3},
+        {"non-ASCII, outside the BMP too", "getOutFileName", "zahnradgeh\xC3\xA4use-\xF0\x9F\x98\x80.prt.2", nullptr,
+         "zahnradgeh\xC3\xA4use-\xF0\x9F\x98\x80_proe2", ".prt", '_', 3},
+        {"V5 part, nothing taken", "updateNameOfV5File", "in\\bracket.prt", "", "out\\bracket", ".CATPart", '-', 0},
+        {"V5 product, ten taken", "updateNameOfV5File", "in\\bracket.prt", "instance a\ninstance b\n",
+         "out\\bracket", ".CATProduct", '-', 10},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
-        const std::vector<std::string> names = candidates(path(c.what, c.base), c.separator, c.taken);
+        const std::vector<std::string> names = candidates(path(c.what, c.base), c.separator, c.extension, c.taken);
         takeNames({names.begin(), names.end() - 1});
+        std::vector<std::string> arguments = {c.exportName, path(c.what, c.input)};
+        if (c.partText != nullptr) {
+            std::ofstream(arguments.back()) << c.partText;
+            arguments.push_back(path(c.what, "out"));
+        }
 
-        const Traced t = trace(c.exportName, path(c.what, c.input));
+        const Traced t = trace(arguments, c.partText != nullptr);
         if (cannotTrace(t)) GTEST_SKIP() << "strace may not trace here: " << t.straceErrors;
         ASSERT_EQ(t.exitStatus, 0) << t.straceErrors;
         ASSERT_TRUE(t.sawBegin && t.sawEnd) << "the markers are missing from the trace";
@@ -183,10 +222,10 @@ TEST_F(TracedCall, OneExistenceTestPerCandidateAndNothingElse) {
 }
 
 TEST_F(TracedCall, ExhaustedSearchTestsAThousandNamesThenEnds) {
-    const std::vector<std::string> names = candidates(path("parts", "gear_CATPart"), '-', 999);
+    const std::vector<std::string> names = candidates(path("parts", "gear_CATPart"), '-', ".prt", 999);
     takeNames(names);
 
-    const Traced t = trace("getV5OutFileName", path("parts", "gear.CATPart"));
+    const Traced t = trace({"getV5OutFileName", path("parts", "gear.CATPart")});
     if (cannotTrace(t)) GTEST_SKIP() << "strace may not trace here: " << t.straceErrors;
     EXPECT_EQ(t.exitStatus, 1) << t.straceErrors;
     EXPECT_TRUE(t.sawBegin);

@@ -2,13 +2,13 @@
 // can tell the library's own file-system calls from those of the process
 // start-up and exit.
 //   syscall_driver getOutFileName|getV5OutFileName PATH
-// PATH comes as the file system spells it and goes to the export in the
+//   syscall_driver updateNameOfV5File PART OUTDIR
+// Paths come as the file system spells them and go to the export in the
 // modified UTF-8 that a JVM would hand over. The result goes to standard
 // output.
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "exports.h"
@@ -16,28 +16,30 @@
 #include "markers.h"
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fputs("usage: syscall_driver getOutFileName|getV5OutFileName PATH\n", stderr);
-        return 2;
-    }
-    using Export = jstring(JNICALL*)(JNIEnv*, jclass, jstring);
-    Export call = nullptr;
-    if (std::strcmp(argv[1], "getOutFileName") == 0) call = Java_com_xel_runtime_XelJNIRunTime_getOutFileName;
-    if (std::strcmp(argv[1], "getV5OutFileName") == 0) call = Java_com_xel_runtime_XelJNIRunTime_getV5OutFileName;
-    if (call == nullptr) {
-        std::fprintf(stderr, "syscall_driver: unknown export %s\n", argv[1]);
+    using OneArgument = jstring(JNICALL*)(JNIEnv*, jclass, jstring);
+    OneArgument call = nullptr;
+    const std::string exportName = argc > 1 ? argv[1] : "";
+    if (exportName == "getOutFileName") call = Java_com_xel_runtime_XelJNIRunTime_getOutFileName;
+    if (exportName == "getV5OutFileName") call = Java_com_xel_runtime_XelJNIRunTime_getV5OutFileName;
+    const bool v5 = exportName == "updateNameOfV5File";
+    if (!(call != nullptr && argc == 3) && !(v5 && argc == 4)) {
+        std::fputs("usage: syscall_driver getOutFileName|getV5OutFileName PATH\n"
+                   "       syscall_driver updateNameOfV5File PART OUTDIR\n",
+                   stderr);
         return 2;
     }
 
     fakejvm::FakeJvm jvm;
-    jstring path = jvm.newString(fakejvm::toModifiedUtf8(argv[2]));
+    jstring first = jvm.newString(fakejvm::toModifiedUtf8(argv[2]));
+    jstring second = v5 ? jvm.newString(fakejvm::toModifiedUtf8(argv[3])) : nullptr;
     // stdio examines its descriptor on the first write. The exhaustion
     // message is the library's first write, so do that here, outside the call.
     std::fputs("calling\n", stdout);
     std::fflush(stdout);
 
     ::access(syscalls::kBeginMarker, F_OK);
-    jstring result = call(jvm.env(), nullptr, path);
+    jstring result = v5 ? Java_com_xel_runtime_XelJNIRunTime_updateNameOfV5File(jvm.env(), nullptr, first, second)
+                        : call(jvm.env(), nullptr, first);
     ::access(syscalls::kEndMarker, F_OK);
 
     const auto bytes = jvm.bytesOf(result);
