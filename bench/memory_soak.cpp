@@ -4,9 +4,9 @@
 // state between calls shows a flat line once the first calls have warmed
 // the allocator up.
 //
-//   memory_soak [--calls=N] [--export=getOutFileName|getV5OutFileName]
+//   memory_soak [--calls=N] [--export=getOutFileName|getV5OutFileName|updateNameOfV5File]
 //               [--shape=short|long|non-ascii] [--k=K]
-// With no --export, the calls cycle through both exports, all shapes and
+// With no --export, the calls cycle through all exports, all shapes and
 // k = 0 and 1; with one, they repeat that single workload (handy under a
 // profiler).
 #include <malloc.h>
@@ -18,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "exports.h"
 #include "fake_jvm.h"
 #include "workload.h"
 
@@ -27,17 +26,10 @@ namespace {
 using xelbench::Export;
 using xelbench::Shape;
 
-using ExportFn = jstring(JNICALL*)(JNIEnv*, jclass, jstring);
-
 struct Job {
     std::unique_ptr<xelbench::TakenNames> names;
-    ExportFn call;
+    Export call;
 };
-
-ExportFn functionOf(Export e) {
-    return e == Export::OutFileName ? Java_com_xel_runtime_XelJNIRunTime_getOutFileName
-                                    : Java_com_xel_runtime_XelJNIRunTime_getV5OutFileName;
-}
 
 long residentKiB() {
     std::ifstream status("/proc/self/status");
@@ -75,14 +67,14 @@ int main(int argc, char** argv) {
 
     std::vector<Job> jobs;
     const Shape shapes[] = {Shape::Short, Shape::Long, Shape::NonAscii};
-    for (const Export e : {Export::OutFileName, Export::V5OutFileName}) {
+    for (const Export e : {Export::OutFileName, Export::V5OutFileName, Export::UpdateNameOfV5File}) {
         if (!exportName.empty() && exportName != xelbench::nameOf(e)) continue;
         for (const Shape s : shapes) {
             if (!exportName.empty() && shapeName != xelbench::nameOf(s)) continue;
             for (const int k : {0, 1}) {
                 const int wanted = exportName.empty() ? k : std::atoi(taken.c_str());
                 if (!exportName.empty() && k == 1) break;
-                jobs.push_back({std::make_unique<xelbench::TakenNames>(e, s, wanted), functionOf(e)});
+                jobs.push_back({std::make_unique<xelbench::TakenNames>(e, s, wanted), e});
             }
         }
     }
@@ -92,10 +84,12 @@ int main(int argc, char** argv) {
     }
 
     fakejvm::FakeJvm jvm;
-    std::vector<jstring> inputs;
+    std::vector<std::pair<jstring, jstring>> inputs;
     const auto makeInputs = [&] {
         inputs.clear();
-        for (const Job& job : jobs) inputs.push_back(jvm.newString(job.names->input()));
+        for (const Job& job : jobs)
+            inputs.emplace_back(jvm.newString(job.names->input()),
+                                job.names->outDir().empty() ? nullptr : jvm.newString(job.names->outDir()));
     };
     makeInputs();
 
@@ -108,9 +102,9 @@ int main(int argc, char** argv) {
     std::printf("%10s %12s %14s\n", "calls", "VmRSS KiB", "heap in use B");
     for (long n = 1; n <= calls; ++n) {
         const std::size_t j = static_cast<std::size_t>(n) % jobs.size();
-        jstring result = jobs[j].call(jvm.env(), nullptr, inputs[j]);
-        if (result == nullptr) {
-            std::fprintf(stderr, "memory_soak: call %ld returned null\n", n);
+        jstring result = xelbench::callExport(jobs[j].call, jvm.env(), inputs[j].first, inputs[j].second);
+        if (jvm.bytesOf(result) != jobs[j].names->expected()) {
+            std::fprintf(stderr, "memory_soak: call %ld returned another name than its workload's\n", n);
             return 1;
         }
         if (n % kBatch == 0) {

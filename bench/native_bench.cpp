@@ -3,12 +3,17 @@
 // calls, with no string work at all. The ratio ours / floor is what the
 // library adds on top of the system calls it cannot avoid.
 //
-//   native_bench [--csv=FILE] [Google Benchmark flags]
+//   native_bench [--csv=FILE] [--paired-rounds=N] [--paired-only] [Google Benchmark flags]
+//
+// Google Benchmark first times every piece on its own (the breakdown and the
+// rules); then ours and the floor are timed in pairs for the ratio table.
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -17,6 +22,7 @@
 
 #include "exports.h"
 #include "fake_jvm.h"
+#include "host_kind.h"
 #include "naming.h"
 #include "workload.h"
 
@@ -28,23 +34,14 @@ using xelbench::TakenNames;
 
 const int kTakenCounts[] = {0, 1, 10, 100, 998};
 const Shape kShapes[] = {Shape::Short, Shape::Long, Shape::NonAscii};
-const Export kExports[] = {Export::OutFileName, Export::V5OutFileName};
+const Export kExports[] = {Export::OutFileName, Export::V5OutFileName, Export::UpdateNameOfV5File};
 
 // The fake JVM keeps every string it made; dropping them now and then keeps
 // memory flat without charging the drop to the call.
 constexpr benchmark::IterationCount kStringsKept = 4096;
 
-using ExportFn = jstring(JNICALL*)(JNIEnv*, jclass, jstring);
-
-ExportFn functionOf(Export e) {
-    switch (e) {
-        case Export::OutFileName: return Java_com_xel_runtime_XelJNIRunTime_getOutFileName;
-        case Export::V5OutFileName: return Java_com_xel_runtime_XelJNIRunTime_getV5OutFileName;
-    }
-    return nullptr;
-}
-
 xel::SuffixStyle styleOf(Export e) { return e == Export::OutFileName ? xel::kUnderscore : xel::kHyphen; }
+xel::OutputKind kindOf(Export e) { return e == Export::UpdateNameOfV5File ? xel::kV5Product : xel::kPrt; }
 
 void floorLoop(benchmark::State& state, const TakenNames* w) {
     const std::vector<std::string>& names = w->candidates();
@@ -65,32 +62,45 @@ void existenceTests(benchmark::State& state, const TakenNames* w) {
 
 void search(benchmark::State& state, const TakenNames* w, Export e) {
     std::string name = w->ruled();
-    xel::makeUniqueName(name, xel::kPrt, styleOf(e));
+    xel::makeUniqueName(name, kindOf(e), styleOf(e));
     if (name != w->expected()) return state.SkipWithError("the search found another name than the workload's");
     for (auto _ : state) {
         name = w->ruled();
-        xel::makeUniqueName(name, xel::kPrt, styleOf(e));
+        xel::makeUniqueName(name, kindOf(e), styleOf(e));
         benchmark::DoNotOptimize(name.data());
     }
 }
 
 void exportCall(benchmark::State& state, const TakenNames* w, Export e) {
-    const ExportFn call = functionOf(e);
     fakejvm::FakeJvm jvm;
-    jstring input = jvm.newString(w->input());
-    if (jvm.bytesOf(call(jvm.env(), nullptr, input)) != w->expected())
+    jstring input = nullptr;
+    jstring outDir = nullptr;
+    const auto makeInputs = [&] {
+        input = jvm.newString(w->input());
+        outDir = e == Export::UpdateNameOfV5File ? jvm.newString(w->outDir()) : nullptr;
+    };
+    makeInputs();
+    if (jvm.bytesOf(xelbench::callExport(e, jvm.env(), input, outDir)) != w->expected())
         return state.SkipWithError("the export returned another name than the workload's");
     benchmark::IterationCount sinceClear = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(call(jvm.env(), nullptr, input));
+        benchmark::DoNotOptimize(xelbench::callExport(e, jvm.env(), input, outDir));
         if (++sinceClear == kStringsKept) {
             state.PauseTiming();
             jvm.clearStrings();
-            input = jvm.newString(w->input());
+            makeInputs();
             sinceClear = 0;
             state.ResumeTiming();
         }
     }
+}
+
+// The host's part of updateNameOfV5File: start-up, set-up and the question
+// about the part. Not ours to make faster; subtracted to see what is.
+void hostAlone(benchmark::State& state, const TakenNames* w) {
+    if (xel::askHostForKind(w->partPath()) != xel::kV5Product)
+        return state.SkipWithError("the host did not find the part's instance");
+    for (auto _ : state) benchmark::DoNotOptimize(xel::askHostForKind(w->partPath()));
 }
 
 // What the fake JVM itself costs per call: the three JNI calls an export
@@ -99,17 +109,26 @@ void exportCall(benchmark::State& state, const TakenNames* w, Export e) {
 void fakeJniAlone(benchmark::State& state, const TakenNames* w) {
     fakejvm::FakeJvm jvm;
     JNIEnv* env = jvm.env();
-    jstring input = jvm.newString(w->input());
+    std::vector<std::string> arguments{w->input()};
+    if (!w->outDir().empty()) arguments.push_back(w->outDir());
+    std::vector<jstring> inputs;
+    const auto makeInputs = [&] {
+        inputs.clear();
+        for (const std::string& argument : arguments) inputs.push_back(jvm.newString(argument));
+    };
+    makeInputs();
     benchmark::IterationCount sinceClear = 0;
     for (auto _ : state) {
-        const char* chars = env->GetStringUTFChars(input, nullptr);
-        benchmark::DoNotOptimize(chars);
-        env->ReleaseStringUTFChars(input, chars);
+        for (const jstring input : inputs) {
+            const char* chars = env->GetStringUTFChars(input, nullptr);
+            benchmark::DoNotOptimize(chars);
+            env->ReleaseStringUTFChars(input, chars);
+        }
         benchmark::DoNotOptimize(env->NewStringUTF(w->expected().c_str()));
         if (++sinceClear == kStringsKept) {
             state.PauseTiming();
             jvm.clearStrings();
-            input = jvm.newString(w->input());
+            makeInputs();
             sinceClear = 0;
             state.ResumeTiming();
         }
@@ -137,6 +156,80 @@ void rule(benchmark::State& state, const RuleCase* c, const std::string& input) 
         c->apply(name);
         benchmark::DoNotOptimize(name.data());
     }
+}
+
+// --- paired ratios -------------------------------------------------------------
+//
+// This machine's speed drifts by more than the few per cent the goals are
+// about, so ours and the floor are timed as pairs of short blocks, one right
+// after the other (in turn first), and the ratio is taken within each pair.
+// A slow spell then lands on both halves of a pair alike.
+
+using Clock = std::chrono::steady_clock;
+
+struct Paired {
+    std::vector<double> floorPerCall, oursPerCall, ratios;
+};
+
+// Calls per block, so that one block lasts about `blockTime`.
+template <typename Body>
+long callsPerBlock(Body&& body, Clock::duration blockTime) {
+    long calls = 0;
+    const Clock::time_point start = Clock::now();
+    while (Clock::now() - start < blockTime / 4) {
+        body(1);
+        ++calls;
+    }
+    return calls * 4 > 0 ? calls * 4 : 1;
+}
+
+template <typename Body>
+double timeBlock(Body&& body, long calls) {
+    const Clock::time_point start = Clock::now();
+    body(calls);
+    return std::chrono::duration<double, std::nano>(Clock::now() - start).count() / static_cast<double>(calls);
+}
+
+Paired pairUp(const TakenNames& w, Export e, int rounds, Clock::duration blockTime) {
+    const std::vector<std::string>& names = w.candidates();
+    const auto floor = [&](long calls) {
+        struct stat status;
+        for (long i = 0; i < calls; ++i)
+            for (const std::string& name : names) benchmark::DoNotOptimize(::lstat(name.c_str(), &status));
+    };
+    fakejvm::FakeJvm jvm;
+    jstring input = nullptr;
+    jstring outDir = nullptr;
+    const auto makeInputs = [&] {
+        jvm.clearStrings();
+        input = jvm.newString(w.input());
+        outDir = e == Export::UpdateNameOfV5File ? jvm.newString(w.outDir()) : nullptr;
+    };
+    makeInputs();
+    const auto ours = [&](long calls) {
+        for (long i = 0; i < calls; ++i) benchmark::DoNotOptimize(xelbench::callExport(e, jvm.env(), input, outDir));
+    };
+
+    Paired p;
+    const long floorCalls = callsPerBlock(floor, blockTime);
+    const long oursCalls = callsPerBlock(ours, blockTime);
+    makeInputs();
+    for (int r = -2; r < rounds; ++r) {  // the first two pairs warm up
+        double f, o;
+        if (r % 2 == 0) {
+            f = timeBlock(floor, floorCalls);
+            o = timeBlock(ours, oursCalls);
+        } else {
+            o = timeBlock(ours, oursCalls);
+            f = timeBlock(floor, floorCalls);
+        }
+        makeInputs();  // between blocks, so the fake JVM's clean-up is never timed
+        if (r < 0) continue;
+        p.floorPerCall.push_back(f);
+        p.oursPerCall.push_back(o);
+        p.ratios.push_back(o / f);
+    }
+    return p;
 }
 
 // --- reporting ---------------------------------------------------------------
@@ -180,37 +273,31 @@ public:
         ConsoleReporter::Finalize();
         std::FILE* out = stdout;
         std::fflush(out);
-        std::fprintf(out, "\nours / floor, export path through a JNIEnv of our own\n");
-        std::fprintf(out, "(real time per call in microseconds: median [min .. max] over the repetitions)\n\n");
-        std::fprintf(out, "%-17s %-9s %4s  %-26s %-26s %6s  %s\n", "export", "shape", "k", "floor", "ours", "ratio", "goal");
-        for (const Export e : kExports)
-            for (const Shape s : kShapes)
-                for (const int k : kTakenCounts) {
-                    const std::string key = keyOf(e, s, k);
-                    printRatioRow(out, xelbench::nameOf(e), xelbench::nameOf(s), k, key + "/floor", key + "/export");
-                }
-
-        std::fprintf(out, "\nwhere the time goes, %s, short paths (microseconds per call, median)\n\n",
-                     xelbench::nameOf(Export::OutFileName));
-        std::fprintf(out, "  floor       bare lstat loop over the k+1 names\n");
+        for (const Export e : kExports) {
+            std::fprintf(out, "\nwhere the time goes, %s, short paths (microseconds per call, median)\n\n",
+                         xelbench::nameOf(e));
+            std::fprintf(out, "%4s  %10s %10s %10s %10s %10s %10s  %8s %8s %12s\n", "k", "floor", "nameExists",
+                         "search", "fake JNI", "host", "export", "s/floor", "e/floor", "(e-jni-h)/f");
+            for (const int k : kTakenCounts) {
+                const std::string key = keyOf(e, Shape::Short, k);
+                const double floor = median(key + "/floor");
+                if (floor <= 0) continue;
+                const double exists = median(key + "/nameExists");
+                const double found = median(key + "/search");
+                const double jni = median(key + "/fakeJni");
+                const double host = median(key + "/host");
+                const double exported = median(key + "/export");
+                std::fprintf(out, "%4d  %10.3f %10.3f %10.3f %10.3f %10.3f %10.3f  %8.3f %8.3f %12.3f\n", k,
+                             floor / 1e3, exists / 1e3, found / 1e3, jni / 1e3, host / 1e3, exported / 1e3,
+                             found / floor, exported / floor, (exported - jni - host) / floor);
+            }
+        }
+        std::fprintf(out, "\n  floor       bare lstat loop over the k+1 names\n");
         std::fprintf(out, "  nameExists  our existence test over the same names, no search\n");
         std::fprintf(out, "  search      makeUniqueName from the ruled name\n");
-        std::fprintf(out, "  fake JNI    the three JNI calls of an export, served by the fake JVM, no library\n");
-        std::fprintf(out, "  export      the whole export through the fake JVM\n\n");
-        std::fprintf(out, "%4s  %10s %10s %10s %10s %10s  %8s %8s %10s\n", "k", "floor", "nameExists", "search",
-                     "fake JNI", "export", "s/floor", "e/floor", "(e-jni)/f");
-        for (const int k : kTakenCounts) {
-            const std::string key = keyOf(Export::OutFileName, Shape::Short, k);
-            const double floor = median(key + "/floor");
-            const double exists = median(key + "/nameExists");
-            const double found = median(key + "/search");
-            const double jni = median(key + "/fakeJni");
-            const double exported = median(key + "/export");
-            if (floor <= 0) continue;
-            std::fprintf(out, "%4d  %10.3f %10.3f %10.3f %10.3f %10.3f  %8.3f %8.3f %10.3f\n", k, floor / 1e3,
-                         exists / 1e3, found / 1e3, jni / 1e3, exported / 1e3, found / floor, exported / floor,
-                         (exported - jni) / floor);
-        }
+        std::fprintf(out, "  fake JNI    the JNI calls of an export, served by the fake JVM, no library\n");
+        std::fprintf(out, "  host        the host library's start-up, set-up and question (V5 only)\n");
+        std::fprintf(out, "  export      the whole export through the fake JVM\n");
 
         std::fprintf(out, "\nname rules alone (nanoseconds per call, copy of the input included)\n\n");
         for (const auto& [name, times] : perCall_) {
@@ -232,26 +319,9 @@ private:
         return it == perCall_.end() ? 0 : summarise(it->second).median;
     }
 
-    void printRatioRow(std::FILE* out, const char* what, const char* shape, int k, const std::string& floorName,
-                       const std::string& oursName) const {
-        const auto f = perCall_.find(floorName);
-        const auto o = perCall_.find(oursName);
-        if (f == perCall_.end() || o == perCall_.end()) return;
-        const Summary floor = summarise(f->second);
-        const Summary ours = summarise(o->second);
-        const double ratio = ours.median / floor.median;
-        const double goal = k >= 10 ? 1.05 : k == 0 ? 1.20 : 0;
-        char goalText[32] = "-";
-        if (goal > 0) std::snprintf(goalText, sizeof goalText, "<= %.2f %s", goal, ratio <= goal ? "met" : "MISSED");
-        std::fprintf(out, "%-17s %-9s %4d  %8.3f [%7.3f..%7.3f] %8.3f [%7.3f..%7.3f] %6.3f  %s\n", what, shape, k,
-                     floor.median / 1e3, floor.min / 1e3, floor.max / 1e3, ours.median / 1e3, ours.min / 1e3,
-                     ours.max / 1e3, ratio, goalText);
-    }
-
     void writeCsv() const {
         if (csvPath_.empty()) return;
-        std::ofstream csv(csvPath_);
-        csv << "benchmark,min_ns,median_ns,max_ns,repetitions\n";
+        std::ofstream csv(csvPath_, std::ios::app);
         for (const auto& [name, times] : perCall_) {
             const Summary s = summarise(times);
             csv << name << ',' << s.min << ',' << s.median << ',' << s.max << ',' << times.size() << '\n';
@@ -277,10 +347,16 @@ int main(int argc, char** argv) {
     args.push_back(interleave.data());
     args.push_back(minTime.data());
     std::string csvPath;
+    int pairedRounds = 41;
+    bool pairedOnly = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg.rfind("--csv=", 0) == 0) {
             csvPath = arg.substr(6);
+        } else if (arg.rfind("--paired-rounds=", 0) == 0) {
+            pairedRounds = std::atoi(arg.c_str() + 16);
+        } else if (arg == "--paired-only") {
+            pairedOnly = true;
         } else {
             args.push_back(argv[i]);
         }
@@ -300,12 +376,12 @@ int main(int argc, char** argv) {
                 // Real time: most of a call is spent in the kernel.
                 benchmark::RegisterBenchmark((key + "/floor").c_str(), floorLoop, w)->UseRealTime();
                 benchmark::RegisterBenchmark((key + "/export").c_str(), exportCall, w, e)->UseRealTime();
+                if (e == Export::UpdateNameOfV5File)
+                    benchmark::RegisterBenchmark((key + "/host").c_str(), hostAlone, w)->UseRealTime();
                 if (s == Shape::Short) {
                     benchmark::RegisterBenchmark((key + "/search").c_str(), search, w, e)->UseRealTime();
-                    if (e == Export::OutFileName) {
-                        benchmark::RegisterBenchmark((key + "/nameExists").c_str(), existenceTests, w)->UseRealTime();
-                        benchmark::RegisterBenchmark((key + "/fakeJni").c_str(), fakeJniAlone, w)->UseRealTime();
-                    }
+                    benchmark::RegisterBenchmark((key + "/nameExists").c_str(), existenceTests, w)->UseRealTime();
+                    benchmark::RegisterBenchmark((key + "/fakeJni").c_str(), fakeJniAlone, w)->UseRealTime();
                 }
             }
 
@@ -319,8 +395,46 @@ int main(int argc, char** argv) {
         }
     }
 
-    RatioReporter reporter(csvPath);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (!csvPath.empty()) std::ofstream(csvPath) << "benchmark,min_ns,median_ns,max_ns,repetitions\n";
+    if (!pairedOnly) {
+        RatioReporter reporter(csvPath);
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+    }
     benchmark::Shutdown();
+
+    std::printf("\nours / floor, export path through a JNIEnv of our own, timed in %d pairs of blocks\n", pairedRounds);
+    std::printf("(real time per call in microseconds, and the ratio within each pair: median [min .. max])\n\n");
+    std::printf("%-19s %-9s %4s  %-29s %-29s %-22s %s\n", "export", "shape", "k", "floor", "ours", "ratio", "goal");
+    std::ofstream csv;
+    if (!csvPath.empty()) csv.open(csvPath, std::ios::app);
+    std::size_t next = 0;
+    for (const Export e : kExports)
+        for (const Shape s : kShapes)
+            for (const int k : kTakenCounts) {
+                const TakenNames& w = *workloads[next++];
+                const std::string key = RatioReporter::keyOf(e, s, k);
+                const Paired p = pairUp(w, e, pairedRounds, std::chrono::milliseconds(2));
+                const Summary floor = summarise(p.floorPerCall);
+                const Summary ours = summarise(p.oursPerCall);
+                const Summary ratio = summarise(p.ratios);
+                const double goal = k >= 10 ? 1.05 : k == 0 ? 1.20 : 0;
+                char goalText[32] = "-";
+                if (goal > 0)
+                    std::snprintf(goalText, sizeof goalText, "<= %.2f %s", goal, ratio.median <= goal ? "met" : "MISSED");
+                std::printf("%-19s %-9s %4d  %8.3f [%7.3f..%8.3f] %8.3f [%7.3f..%8.3f] %6.3f [%5.3f..%5.3f]  %s\n",
+                            xelbench::nameOf(e), xelbench::nameOf(s), k, floor.median / 1e3, floor.min / 1e3,
+                            floor.max / 1e3, ours.median / 1e3, ours.min / 1e3, ours.max / 1e3, ratio.median,
+                            ratio.min, ratio.max, goalText);
+                std::fflush(stdout);
+                if (csv) {
+                    const int n = static_cast<int>(p.ratios.size());
+                    csv << "paired/" << key << "/floor," << floor.min << ',' << floor.median << ',' << floor.max << ','
+                        << n << '\n';
+                    csv << "paired/" << key << "/export," << ours.min << ',' << ours.median << ',' << ours.max << ','
+                        << n << '\n';
+                    csv << "paired/" << key << "/ratio," << ratio.min << ',' << ratio.median << ',' << ratio.max << ','
+                        << n << '\n';
+                }
+            }
     return 0;
 }

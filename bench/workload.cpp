@@ -3,10 +3,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 
+#include "exports.h"
 #include "fake_jvm.h"
 
 namespace fs = std::filesystem;
@@ -44,8 +46,19 @@ const char* nameOf(Export e) {
     switch (e) {
         case Export::OutFileName: return "getOutFileName";
         case Export::V5OutFileName: return "getV5OutFileName";
+        case Export::UpdateNameOfV5File: return "updateNameOfV5File";
     }
     return "?";
+}
+
+jstring callExport(Export e, JNIEnv* env, jstring first, jstring second) {
+    switch (e) {
+        case Export::OutFileName: return Java_com_xel_runtime_XelJNIRunTime_getOutFileName(env, nullptr, first);
+        case Export::V5OutFileName: return Java_com_xel_runtime_XelJNIRunTime_getV5OutFileName(env, nullptr, first);
+        case Export::UpdateNameOfV5File:
+            return Java_com_xel_runtime_XelJNIRunTime_updateNameOfV5File(env, nullptr, first, second);
+    }
+    return nullptr;
 }
 
 const char* nameOf(Shape s) {
@@ -69,6 +82,7 @@ TakenNames::TakenNames(Export e, Shape s, int k) {
 
     std::string base;
     char separator = '-';
+    std::string extension = ".prt";
     std::string input;
     switch (e) {
         case Export::OutFileName:
@@ -80,8 +94,24 @@ TakenNames::TakenNames(Export e, Shape s, int k) {
             input = stem + ".CATPart";
             base = stem + "_CATPart";
             break;
+        case Export::UpdateNameOfV5File: {
+            input = folder + "/in\\" + shape.stem + ".prt";
+            const std::string outDir = folder + "/out";
+            base = outDir + "\\" + shape.stem;
+            extension = ".CATProduct";
+            // The host is handed JNI's bytes as they are, so the part file
+            // lies where those bytes point; outside the BMP that is another
+            // spelling than the file system's.
+            const std::string asHanded = fakejvm::toModifiedUtf8(input);
+            fs::create_directories(fs::path(asHanded).parent_path());
+            std::FILE* part = std::fopen(asHanded.c_str(), "wb");
+            if (part == nullptr) throw std::runtime_error("cannot create " + asHanded);
+            std::fputs("instance bearing\n", part);
+            std::fclose(part);
+            outDir_ = fakejvm::toModifiedUtf8(outDir);
+            break;
+        }
     }
-    const std::string extension = ".prt";
 
     candidates_.push_back(base + extension);
     for (int n = 1; n <= k; ++n) candidates_.push_back(base + separator + std::to_string(n) + extension);

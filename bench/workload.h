@@ -4,12 +4,14 @@
 // by the library so that the floor does not lean on the code it measures.
 #pragma once
 
+#include <jni.h>
+
 #include <string>
 #include <vector>
 
 namespace xelbench {
 
-enum class Export { OutFileName, V5OutFileName };
+enum class Export { OutFileName, V5OutFileName, UpdateNameOfV5File };
 
 /// The shapes of path every workload comes in.
 enum class Shape {
@@ -21,9 +23,16 @@ enum class Shape {
 const char* nameOf(Export e);
 const char* nameOf(Shape s);
 
+/// Calls the export as the JVM would; `second` is read only by
+/// updateNameOfV5File.
+jstring callExport(Export e, JNIEnv* env, jstring first, jstring second);
+
 /// A folder holding the first k candidates of one search, removed again when
 /// this goes away. Paths are absolute, with '/' inside the folder part (an
 /// ordinary byte to the rules), so the rules only rewrite the file name.
+/// For updateNameOfV5File the part is "in\STEM.prt" and the output folder
+/// "out", so the candidates are files named "out\STEM..." beside the part;
+/// the part holds one component instance, so they are V5 products.
 class TakenNames {
 public:
     TakenNames(Export e, Shape s, int k);
@@ -33,6 +42,10 @@ public:
 
     /// What Java passes to the export, in modified UTF-8 as JNI delivers it.
     const std::string& input() const { return input_; }
+    /// The output folder for updateNameOfV5File; empty for the others.
+    const std::string& outDir() const { return outDir_; }
+    /// The part path as the host library is handed it.
+    const std::string& partPath() const { return input_; }
     /// What the name rule makes of the input, in modified UTF-8: the name
     /// the search starts from.
     const std::string& ruled() const { return ruled_; }
@@ -45,6 +58,7 @@ public:
 private:
     std::string root_;
     std::string input_;
+    std::string outDir_;
     std::string ruled_;
     std::string expected_;
     std::vector<std::string> candidates_;
