@@ -1,5 +1,9 @@
 #include "jstrings.h"
 
+#include <cstring>
+
+#include "naming.h"
+
 namespace xel {
 
 bool takeString(JNIEnv* env, jstring s, std::string& out) {
@@ -13,7 +17,9 @@ bool takeString(JNIEnv* env, jstring s, std::string& out) {
         const char* chars;
         ~Release() { env->ReleaseStringUTFChars(s, chars); }
     } release{env, s, chars};
-    out.assign(chars);
+    const std::size_t length = std::strlen(chars);
+    out.reserve(length + kRoomToGrow);
+    out.assign(chars, length);
     return true;
 }
 

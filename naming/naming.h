@@ -28,6 +28,12 @@ inline constexpr SuffixStyle kHyphen = 2;      // "-"
 /// The highest uniqueness number the search tries.
 inline constexpr int kMaxUniquenessNumber = 999;
 
+/// More than a name grows by under one rule and the search together (at
+/// most "_proe" and ".prt", then a separator, three digits and
+/// ".CATProduct"). A name string that starts with this much spare capacity
+/// is never moved to a bigger buffer during a call.
+inline constexpr std::size_t kRoomToGrow = 32;
+
 /// Rewrites a possibly versioned source part name into its output name.
 /// Only a ".prt" (any case) with at least one byte before it carries a version.
 ///   bracket.prt.7   -> bracket_proe7.prt

@@ -51,7 +51,7 @@ std::string relocateToDirectory(const std::string& partPath, const std::string& 
     const std::string::size_type slash = partPath.rfind('\\');
     if (slash == std::string::npos) return std::string();
     std::string relocated;
-    relocated.reserve(outDir.size() + partPath.size() - slash);
+    relocated.reserve(outDir.size() + partPath.size() - slash + kRoomToGrow);
     relocated += outDir;
     relocated.append(partPath, slash, std::string::npos);
     return relocated;
