@@ -69,8 +69,10 @@ void readTrace(const std::string& log, Traced& t) {
         counting = false;
         const std::string::size_type open = line.find('(');
         if (open == std::string::npos) continue;  // signal and exit notes
-        std::string::size_type start = line.find(' ');
-        start = (start == std::string::npos || start > open) ? 0 : start + 1;
+        // strace pads the process id to a width of its own choosing.
+        std::string::size_type start = line.find_first_not_of("0123456789");
+        start = line.find_first_not_of(' ', start);
+        if (start == std::string::npos || start > open) start = 0;
         const std::string syscall = line.substr(start, open - start);
         const std::string name = firstStringArgument(line);
         if (name == syscalls::kBeginMarker) {
