@@ -1,0 +1,215 @@
+import com.xel.runtime.XelJNIRunTime;
+import java.io.File;
+import java.io.IOException;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.nio.file.attribute.PosixFilePermissions;
+import java.util.ArrayList;
+import java.util.Comparator;
+import java.util.List;
+import java.util.Objects;
+import java.util.stream.Collectors;
+import java.util.stream.Stream;
+
+/**
+ * Inputs a caller should not send, and disks it should not have, through a
+ * real JVM; each has one defined outcome. What the shared case table can
+ * hold is there; this covers strings no UTF-8 table holds, links, folders
+ * without permission (as an unprivileged user when run as root), and all
+ * numbers taken, which ends a child JVM.
+ * Runs in an empty working folder.
+ * Usage: XelJNIBadInputs                          run the checks
+ *        XelJNIBadInputs call METHOD ARG1 [ARG2]  print one result (the child)
+ */
+public final class XelJNIBadInputs {
+    private static final Path WORK = Path.of("").toAbsolutePath();
+    private static final String EXHAUSTED =
+            "+++ Error: Too many files with the same name as the output part already exist.\n"
+            + "           Output name is '%s'\n";
+    private static int passed;
+    private static int failed;
+
+    public static void main(String[] args) throws Exception {
+        if (args.length > 0 && args[0].equals("call")) {
+            System.out.print(call(args[1], args[2], args.length > 3 ? args[3] : null));
+            System.exit(0);
+        }
+        oddStringsComeBackWhole();
+        linksTakeTheName();
+        foldersWithoutPermission();
+        allNumbersTaken();
+        System.out.println(passed + " passed, " + failed + " failed");
+        System.exit(failed == 0 ? 0 : 1);
+    }
+
+    private static String call(String method, String arg1, String arg2) {
+        switch (method) {
+            case "getOutFileName": return XelJNIRunTime.getOutFileName(arg1);
+            case "getV5OutFileName": return XelJNIRunTime.getV5OutFileName(arg1);
+            case "updateNameOfV5File": return XelJNIRunTime.updateNameOfV5File(arg1, arg2);
+            default: throw new IllegalArgumentException("unknown call " + method);
+        }
+    }
+
+    private static void check(String what, Object got, Object want) {
+        if (Objects.equals(got, want)) {
+            passed++;
+        } else {
+            failed++;
+            String shownGot = String.valueOf(got), shownWant = String.valueOf(want);
+            if (shownGot.length() > 200) shownGot = shownGot.substring(0, 200) + "... (" + shownGot.length() + " chars)";
+            if (shownWant.length() > 200) shownWant = shownWant.substring(0, 200) + "... (" + shownWant.length() + " chars)";
+            System.out.println("FAIL " + what + "\n  got:  " + shownGot + "\n  want: " + shownWant);
+        }
+    }
+
+    /** Strings that come back exactly, edited only where the rules edit, at any length. */
+    private static void oddStringsComeBackWhole() {
+        String[][] stems = {
+            {"lone high surrogate", "a\uD800b"},
+            {"lone low surrogate", "a\uDC00b"},
+            {"U+0000", "a\u0000b"},
+            {"supplementary character", "\uD83D\uDE00"},
+            {"non-ASCII", "pièce部品"},
+            {"1023 chars", "n".repeat(1023 - 8)},
+            {"1024 chars", "n".repeat(1024 - 8)},
+            {"65,536 chars", "n".repeat(65536 - 8)},
+        };
+        for (String[] s : stems) {
+            String stem = s[1];
+            check("getOutFileName, " + s[0], XelJNIRunTime.getOutFileName("d\\" + stem + ".prt.1"), "d\\" + stem + "_proe1.prt");
+            check("getV5OutFileName, " + s[0], XelJNIRunTime.getV5OutFileName("d\\" + stem + ".CATPart"), "d\\" + stem + "_CATPart.prt");
+            check("updateNameOfV5File, " + s[0], XelJNIRunTime.updateNameOfV5File("w\\" + stem + ".prt", "o" + stem),
+                    "o" + stem + "\\" + stem + ".CATPart");
+        }
+    }
+
+    /** A link takes its name whether it dangles, points at itself or at a folder. */
+    private static void linksTakeTheName() throws IOException {
+        String[] kinds = {"dangling", "to itself", "to a folder"};
+        for (String kind : kinds) {
+            for (String name : new String[] {"b_proe1.prt", "g_CATPart.prt", "o\\b.CATPart"}) {
+                Path link = Path.of(name);
+                switch (kind) {
+                    case "dangling": Files.createSymbolicLink(link, Path.of("nowhere")); break;
+                    case "to itself": Files.createSymbolicLink(link, link); break;
+                    default:
+                        if (!Files.exists(Path.of("folder"))) Files.createDirectory(Path.of("folder"));
+                        Files.createSymbolicLink(link, Path.of("folder"));
+                }
+            }
+            check("getOutFileName, link " + kind, XelJNIRunTime.getOutFileName("b.prt.1"), "b_proe1_1.prt");
+            check("getV5OutFileName, link " + kind, XelJNIRunTime.getV5OutFileName("g.CATPart"), "g_CATPart-1.prt");
+            check("updateNameOfV5File, link " + kind, XelJNIRunTime.updateNameOfV5File("w\\b.prt", "o"), "o\\b-1.CATPart");
+            clearWork();
+        }
+    }
+
+    /**
+     * Search permission on a folder decides whether a name in it can be seen;
+     * read permission does not. A name that cannot be seen counts as free.
+     * Root sees through every permission, so as root the calls are made by a
+     * child JVM running as the unprivileged user nobody. The build tree may
+     * be out of nobody's reach, so the child runs from a copy of the class
+     * path and the libraries, in a folder of its own under the temp folder.
+     */
+    private static void foldersWithoutPermission() throws Exception {
+        Path stage = Files.createTempDirectory("xel-nobody-");
+        try {
+            List<String> classPath = new ArrayList<>();
+            for (String entry : System.getProperty("java.class.path").split(File.pathSeparator)) {
+                Path copy = stage.resolve(Path.of(entry).getFileName());
+                Files.copy(Path.of(entry), copy);
+                classPath.add(copy.toString());
+            }
+            Path libraries = Files.createDirectory(stage.resolve("lib"));
+            for (String folder : System.getProperty("java.library.path").split(File.pathSeparator)) {
+                try (Stream<Path> files = Files.list(Path.of(folder))) {
+                    for (Path so : files.filter(p -> p.getFileName().toString().endsWith(".so")).collect(Collectors.toList()))
+                        Files.copy(so, libraries.resolve(so.getFileName()));
+                }
+            }
+            Path work = Files.createDirectory(stage.resolve("work"));
+            try (Stream<Path> all = Files.walk(stage)) {
+                for (Path p : all.collect(Collectors.toList()))
+                    Files.setPosixFilePermissions(p, PosixFilePermissions.fromString(Files.isDirectory(p) ? "rwxr-xr-x" : "rw-r--r--"));
+            }
+
+            String[][] folders = {{"none", "---------"}, {"noread", "--x--x--x"}, {"nosearch", "r--r--r--"}};
+            for (String[] f : folders) {
+                Path folder = Files.createDirectory(work.resolve(f[0]));
+                Files.createFile(folder.resolve("b_proe1.prt"));
+                Files.setPosixFilePermissions(folder, PosixFilePermissions.fromString(f[1]));
+            }
+            boolean root = "root".equals(System.getProperty("user.name"));
+            String[][] cases = {{"none", "none/b_proe1.prt"}, {"nosearch", "nosearch/b_proe1.prt"}, {"noread", "noread/b_proe1_1.prt"}};
+            for (String[] c : cases) {
+                List<String> command = new ArrayList<>();
+                if (root) command.addAll(List.of("setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"));
+                command.addAll(childJvm(String.join(File.pathSeparator, classPath), libraries.toString(),
+                        "call", "getOutFileName", c[0] + "/b.prt.1"));
+                Result r = run(command, work);
+                String who = root ? ", as nobody" : "";
+                check("folder " + c[0] + who + " (status)", r.status, 0);
+                check("folder " + c[0] + who, r.out, c[1]);
+            }
+        } finally {
+            try (Stream<Path> all = Files.walk(stage)) {
+                for (Path p : all.filter(Files::isDirectory).collect(Collectors.toList()))
+                    Files.setPosixFilePermissions(p, PosixFilePermissions.fromString("rwx------"));
+            }
+            try (Stream<Path> all = Files.walk(stage)) {
+                for (Path p : all.sorted(Comparator.reverseOrder()).collect(Collectors.toList())) Files.delete(p);
+            }
+        }
+    }
+
+    /** All 999 numbers taken: the message on standard output, and the JVM ends with status 1. */
+    private static void allNumbersTaken() throws Exception {
+        String[][] cases = {
+            {"getOutFileName", "b.prt", "", "b_proe", "_", ".prt"},
+            {"getV5OutFileName", "g.CATPart", "", "g_CATPart", "-", ".prt"},
+            {"updateNameOfV5File", "w\\p.prt", "o", "o\\p", "-", ".CATPart"},
+        };
+        for (String[] c : cases) {
+            Files.createFile(Path.of(c[3] + c[5]));
+            for (int n = 1; n <= 999; n++) Files.createFile(Path.of(c[3] + c[4] + n + c[5]));
+            String classPath = System.getProperty("java.class.path");
+            String libraries = System.getProperty("java.library.path");
+            List<String> command = c[2].isEmpty() ? childJvm(classPath, libraries, "call", c[0], c[1])
+                                                  : childJvm(classPath, libraries, "call", c[0], c[1], c[2]);
+            Result r = run(command, WORK);
+            check(c[0] + ", all numbers taken (status)", r.status, 1);
+            check(c[0] + ", all numbers taken (output)", r.out, String.format(EXHAUSTED, c[3] + c[4] + "999" + c[5]));
+            clearWork();
+        }
+    }
+
+    private static List<String> childJvm(String classPath, String libraries, String... args) {
+        List<String> command = new ArrayList<>(List.of(
+                Path.of(System.getProperty("java.home"), "bin", "java").toString(),
+                "-Xcheck:jni", "-XX:-UsePerfData",
+                "-Djava.library.path=" + libraries,
+                "-cp", classPath,
+                "XelJNIBadInputs"));
+        command.addAll(List.of(args));
+        return command;
+    }
+
+    private record Result(int status, String out) {}
+
+    private static Result run(List<String> command, Path folder) throws Exception {
+        Process p = new ProcessBuilder(command).directory(folder.toFile()).redirectError(ProcessBuilder.Redirect.INHERIT).start();
+        String out = new String(p.getInputStream().readAllBytes(), StandardCharsets.UTF_8);
+        return new Result(p.waitFor(), out);
+    }
+
+    private static void clearWork() throws IOException {
+        try (Stream<Path> entries = Files.walk(WORK)) {
+            for (Path p : entries.sorted(Comparator.reverseOrder()).collect(Collectors.toList())) {
+                if (!p.equals(WORK)) Files.delete(p);
+            }
+        }
+    }
+}
