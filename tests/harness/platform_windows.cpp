@@ -101,7 +101,7 @@ std::string mapDrive(const std::string& name) {
 
 void* loadLibrary(const std::string& path, std::string& error) {
     std::wstring full = wide(path);
-    if (full.size() < 2 || (full[1] != L':' && full[0] != L'\\')) {
+    if (full.size() < 2 || (full[1] != L':' && full[0] != L'\\' && full[0] != L'/')) {
         wchar_t self[MAX_PATH];
         const DWORD length = ::GetModuleFileNameW(nullptr, self, MAX_PATH);
         std::wstring folder(self, length);

@@ -5,17 +5,24 @@ package com.xel.runtime;
  * converted part file is to be written, already made free of existing files,
  * or null when an argument is null.
  *
+ * <p>The library is loaded by its full path when the system property
+ * {@code xel.library} names one, and otherwise from {@code java.library.path}
+ * under its platform file name: {@code libXelJNI.so} on Linux,
+ * {@code libXelJNI.dll} on Windows.
+ *
  * <p>libXelJNI needs the host application's services library, libhostsvc,
  * when it loads: where that cannot be found, loading fails with an
  * {@link UnsatisfiedLinkError} and none of the methods is available.
- *
- * <p>The library is loaded from {@code java.library.path}; a program that
- * keeps it elsewhere calls {@link System#load} with its full path before it
- * first touches this class.
  */
 public final class XelJNIRunTime {
     static {
-        System.loadLibrary("XelJNI");
+        String path = System.getProperty("xel.library");
+        if (path != null) {
+            System.load(path);
+        } else {
+            // loadLibrary adds "lib" on Linux but not on Windows, where the file keeps it too.
+            System.loadLibrary(System.getProperty("os.name").startsWith("Windows") ? "libXelJNI" : "XelJNI");
+        }
     }
 
     private XelJNIRunTime() {}

@@ -1,0 +1,26 @@
+# One archive per platform (cpack in a build tree): libXelJNI for the
+# product, and apart from it, labelled, our development stand-in for the
+# host's libhostsvc, which a real installation takes from the host instead.
+if(WIN32)
+  install(TARGETS XelJNI RUNTIME DESTINATION bin)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    set(xel_platform win32)
+  else()
+    set(xel_platform win64)
+  endif()
+  set(CPACK_GENERATOR ZIP)
+else()
+  install(TARGETS XelJNI LIBRARY DESTINATION lib)
+  set(xel_platform linux-x86_64)
+  set(CPACK_GENERATOR TGZ)
+endif()
+if(TARGET hostsvc)
+  install(TARGETS hostsvc RUNTIME DESTINATION development-stand-in LIBRARY DESTINATION development-stand-in)
+  install(FILES ${PROJECT_SOURCE_DIR}/hostsvc-standin/README.md DESTINATION development-stand-in)
+endif()
+set(CPACK_PACKAGE_NAME libXelJNI)
+set(CPACK_PACKAGE_FILE_NAME libXelJNI-${PROJECT_VERSION}-${xel_platform})
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+# Debug information stays in the build tree; the archive ships lean DLLs.
+set(CPACK_STRIP_FILES ON)
+include(CPack)
