@@ -8,7 +8,6 @@ import java.nio.file.attribute.PosixFilePermissions;
 import java.util.ArrayList;
 import java.util.Comparator;
 import java.util.List;
-import java.util.Objects;
 import java.util.stream.Collectors;
 import java.util.stream.Stream;
 
@@ -22,13 +21,10 @@ import java.util.stream.Stream;
  * Usage: XelJNIBadInputs                          run the checks
  *        XelJNIBadInputs call METHOD ARG1 [ARG2]  print one result (the child)
  */
-public final class XelJNIBadInputs {
-    private static final Path WORK = Path.of("").toAbsolutePath();
+public final class XelJNIBadInputs extends JvmSuite {
     private static final String EXHAUSTED =
             "+++ Error: Too many files with the same name as the output part already exist.\n"
             + "           Output name is '%s'\n";
-    private static int passed;
-    private static int failed;
 
     public static void main(String[] args) throws Exception {
         if (args.length > 0 && args[0].equals("call")) {
@@ -39,29 +35,7 @@ public final class XelJNIBadInputs {
         linksTakeTheName();
         foldersWithoutPermission();
         allNumbersTaken();
-        System.out.println(passed + " passed, " + failed + " failed");
-        System.exit(failed == 0 ? 0 : 1);
-    }
-
-    private static String call(String method, String arg1, String arg2) {
-        switch (method) {
-            case "getOutFileName": return XelJNIRunTime.getOutFileName(arg1);
-            case "getV5OutFileName": return XelJNIRunTime.getV5OutFileName(arg1);
-            case "updateNameOfV5File": return XelJNIRunTime.updateNameOfV5File(arg1, arg2);
-            default: throw new IllegalArgumentException("unknown call " + method);
-        }
-    }
-
-    private static void check(String what, Object got, Object want) {
-        if (Objects.equals(got, want)) {
-            passed++;
-        } else {
-            failed++;
-            String shownGot = String.valueOf(got), shownWant = String.valueOf(want);
-            if (shownGot.length() > 200) shownGot = shownGot.substring(0, 200) + "... (" + shownGot.length() + " chars)";
-            if (shownWant.length() > 200) shownWant = shownWant.substring(0, 200) + "... (" + shownWant.length() + " chars)";
-            System.out.println("FAIL " + what + "\n  got:  " + shownGot + "\n  want: " + shownWant);
-        }
+        finish();
     }
 
     /** Strings that come back exactly, edited only where the rules edit, at any length. */
@@ -209,11 +183,4 @@ public final class XelJNIBadInputs {
         return new Result(p.waitFor(), out);
     }
 
-    private static void clearWork() throws IOException {
-        try (Stream<Path> entries = Files.walk(WORK)) {
-            for (Path p : entries.sorted(Comparator.reverseOrder()).collect(Collectors.toList())) {
-                if (!p.equals(WORK)) Files.delete(p);
-            }
-        }
-    }
 }

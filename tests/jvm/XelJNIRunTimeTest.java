@@ -6,9 +6,7 @@ import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.ArrayList;
-import java.util.Comparator;
 import java.util.List;
-import java.util.Objects;
 import java.util.Set;
 import java.util.TreeSet;
 import java.util.concurrent.ExecutorService;
@@ -22,13 +20,10 @@ import java.util.stream.Stream;
  * names in the case table are relative to it, and leaves it empty again.
  * Usage: XelJNIRunTimeTest CASE_TABLE
  */
-public final class XelJNIRunTimeTest {
+public final class XelJNIRunTimeTest extends JvmSuite {
     private static final String NULL = "<null>";
     private static final String PLATFORM = "linux";
-    private static final Path WORK = Path.of("").toAbsolutePath();
     private static final HostLog HOST_LOG = new HostLog(System.getenv("HOSTSVC_STANDIN_LOG"));
-    private static int passed;
-    private static int failed;
 
     public static void main(String[] args) throws Exception {
         if (listWork().size() != 0) throw new IllegalStateException("the working folder is not empty: " + WORK);
@@ -36,26 +31,7 @@ public final class XelJNIRunTimeTest {
         longNames();
         unpairedSurrogatesAndNul();
         concurrentCallers();
-        System.out.println(passed + " passed, " + failed + " failed");
-        System.exit(failed == 0 ? 0 : 1);
-    }
-
-    private static void check(String what, Object got, Object want) {
-        if (Objects.equals(got, want)) {
-            passed++;
-        } else {
-            failed++;
-            System.out.println("FAIL " + what + "\n  got:  " + got + "\n  want: " + want);
-        }
-    }
-
-    private static String call(String method, String arg1, String arg2) {
-        switch (method) {
-            case "getOutFileName": return XelJNIRunTime.getOutFileName(arg1);
-            case "getV5OutFileName": return XelJNIRunTime.getV5OutFileName(arg1);
-            case "updateNameOfV5File": return XelJNIRunTime.updateNameOfV5File(arg1, arg2);
-            default: throw new IllegalArgumentException("unknown call " + method);
-        }
+        finish();
     }
 
     private static void tableCases(Path table) throws IOException {
@@ -210,11 +186,4 @@ public final class XelJNIRunTimeTest {
         }
     }
 
-    private static void clearWork() throws IOException {
-        try (Stream<Path> entries = Files.walk(WORK)) {
-            for (Path p : entries.sorted(Comparator.reverseOrder()).collect(Collectors.toList())) {
-                if (!p.equals(WORK)) Files.delete(p);
-            }
-        }
-    }
 }
