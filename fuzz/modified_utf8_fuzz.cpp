@@ -7,26 +7,10 @@
 #include <string>
 
 #include "check.h"
+#include "modified_utf8.h"
 #include "mutf8.h"
 
 namespace {
-
-std::string encodeModifiedUtf8(const std::u16string& units) {
-    std::string out;
-    for (const char16_t unit : units) {
-        if (unit != 0 && unit < 0x80) {
-            out += static_cast<char>(unit);
-        } else if (unit < 0x800) {
-            out += static_cast<char>(0xC0 | (unit >> 6));
-            out += static_cast<char>(0x80 | (unit & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (unit >> 12));
-            out += static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (unit & 0x3F));
-        }
-    }
-    return out;
-}
 
 // Standard UTF-8: shortest forms only, no surrogates, nothing above U+10FFFF.
 bool isWellFormedUtf8(const std::string& s) {
@@ -55,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool decoded = xel::decodeModifiedUtf8(input, units);
     if (xel::isAscii(input) && input.find('\0') == std::string::npos) FUZZ_CHECK(decoded && units.size() == input.size());
     if (!decoded) return 0;
-    FUZZ_CHECK(encodeModifiedUtf8(units) == input);
+    FUZZ_CHECK(fakejvm::encodeModifiedUtf8(units) == input);
     const std::string onDisk = xel::encodeUtf8AsJavaIoDoes(units);
     FUZZ_CHECK(isWellFormedUtf8(onDisk));
     return 0;

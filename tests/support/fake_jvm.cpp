@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "modified_utf8.h"
+
 namespace fakejvm {
 namespace {
 
@@ -15,19 +17,6 @@ namespace {
     std::abort();
 }
 
-void appendUnit(std::string& out, unsigned unit) {
-    if (unit != 0 && unit < 0x80) {
-        out += static_cast<char>(unit);
-    } else if (unit < 0x800) {
-        out += static_cast<char>(0xC0 | (unit >> 6));
-        out += static_cast<char>(0x80 | (unit & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (unit >> 12));
-        out += static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (unit & 0x3F));
-    }
-}
-
 }  // namespace
 
 std::string toModifiedUtf8(std::string_view utf8) {
@@ -36,12 +25,12 @@ std::string toModifiedUtf8(std::string_view utf8) {
     const auto* end = p + utf8.size();
     while (p < end) {
         if (*p == 0) {
-            appendUnit(out, 0);
+            appendModifiedUtf8Unit(out, 0);
             ++p;
         } else if ((*p & 0xF8) == 0xF0 && end - p >= 4) {
             const unsigned code = ((p[0] & 0x07u) << 18) | ((p[1] & 0x3Fu) << 12) | ((p[2] & 0x3Fu) << 6) | (p[3] & 0x3Fu);
-            appendUnit(out, 0xD800 + ((code - 0x10000) >> 10));
-            appendUnit(out, 0xDC00 + ((code - 0x10000) & 0x3FF));
+            appendModifiedUtf8Unit(out, 0xD800 + ((code - 0x10000) >> 10));
+            appendModifiedUtf8Unit(out, 0xDC00 + ((code - 0x10000) & 0x3FF));
             p += 4;
         } else {
             out += static_cast<char>(*p++);
