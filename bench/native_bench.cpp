@@ -40,6 +40,19 @@ const Export kExports[] = {Export::OutFileName, Export::V5OutFileName, Export::U
 // memory flat without charging the drop to the call.
 constexpr benchmark::IterationCount kStringsKept = 4096;
 
+// Called once per iteration: every kStringsKept iterations, outside the
+// timing, drops the fake JVM's strings and makes the inputs anew.
+template <typename MakeInputs>
+void dropStringsNowAndThen(benchmark::State& state, benchmark::IterationCount& sinceClear, fakejvm::FakeJvm& jvm,
+                           MakeInputs& makeInputs) {
+    if (++sinceClear < kStringsKept) return;
+    state.PauseTiming();
+    jvm.clearStrings();
+    makeInputs();
+    sinceClear = 0;
+    state.ResumeTiming();
+}
+
 xel::SuffixStyle styleOf(Export e) { return e == Export::OutFileName ? xel::kUnderscore : xel::kHyphen; }
 xel::OutputKind kindOf(Export e) { return e == Export::UpdateNameOfV5File ? xel::kV5Product : xel::kPrt; }
 
@@ -85,13 +98,7 @@ void exportCall(benchmark::State& state, const TakenNames* w, Export e) {
     benchmark::IterationCount sinceClear = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(xelbench::callExport(e, jvm.env(), input, outDir));
-        if (++sinceClear == kStringsKept) {
-            state.PauseTiming();
-            jvm.clearStrings();
-            makeInputs();
-            sinceClear = 0;
-            state.ResumeTiming();
-        }
+        dropStringsNowAndThen(state, sinceClear, jvm, makeInputs);
     }
 }
 
@@ -125,13 +132,7 @@ void fakeJniAlone(benchmark::State& state, const TakenNames* w) {
             env->ReleaseStringUTFChars(input, chars);
         }
         benchmark::DoNotOptimize(env->NewStringUTF(w->expected().c_str()));
-        if (++sinceClear == kStringsKept) {
-            state.PauseTiming();
-            jvm.clearStrings();
-            makeInputs();
-            sinceClear = 0;
-            state.ResumeTiming();
-        }
+        dropStringsNowAndThen(state, sinceClear, jvm, makeInputs);
     }
 }
 
