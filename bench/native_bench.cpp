@@ -421,11 +421,12 @@ int main(int argc, char** argv) {
                 const double goal = k >= 10 ? 1.05 : k == 0 ? 1.20 : 0;
                 char goalText[32] = "-";
                 if (goal > 0)
-                    std::snprintf(goalText, sizeof goalText, "<= %.2f %s", goal, ratio.median <= goal ? "met" : "MISSED");
+                    std::snprintf(goalText, sizeof goalText, "<= %.2f %s", goal,
+                                  ratio.median <= goal ? "met" : "MISSED");
                 std::printf("%-19s %-9s %4d  %8.3f [%7.3f..%8.3f] %8.3f [%7.3f..%8.3f] %6.3f [%5.3f..%5.3f]  %s\n",
                             xelbench::nameOf(e), xelbench::nameOf(s), k, floor.median / 1e3, floor.min / 1e3,
-                            floor.max / 1e3, ours.median / 1e3, ours.min / 1e3, ours.max / 1e3, ratio.median,
-                            ratio.min, ratio.max, goalText);
+                            floor.max / 1e3, ours.median / 1e3, ours.min / 1e3, ours.max / 1e3, ratio.median, ratio.min,
+                            ratio.max, goalText);
                 std::fflush(stdout);
                 if (csv) {
                     const int n = static_cast<int>(p.ratios.size());

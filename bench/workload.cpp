@@ -29,7 +29,8 @@ PathShape shapeOf(Shape s) {
                     "/revision-c-released/checked-by-design-office",
                     "housing-left-front-assembly-with-bearing-seat-and-cover-revision-c"};
         case Shape::NonAscii:
-            return {"/entw\xC3\xBCrfe-\xF0\x9F\x98\x80", "zahnradgeh\xC3\xA4use-\xC3\x98" "40-\xF0\x9F\x98\x80"};
+            return {"/entw\xC3\xBCrfe-\xF0\x9F\x98\x80", "zahnradgeh\xC3\xA4use-\xC3\x98"
+                                                         "40-\xF0\x9F\x98\x80"};
     }
     return {"", ""};
 }

@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint64_t firstNumbers = in.ConsumeIntegral<std::uint64_t>();
     // Half the time the run ends within a few numbers of 999, so running out
     // of numbers, and just not, come up often.
-    const int runUpTo = in.ConsumeBool() ? 1000 - in.ConsumeIntegralInRange<int>(0, 3) : in.ConsumeIntegralInRange<int>(0, 1000);
+    const int runUpTo =
+        in.ConsumeBool() ? 1000 - in.ConsumeIntegralInRange<int>(0, 3) : in.ConsumeIntegralInRange<int>(0, 1000);
     const std::string input = in.ConsumeRandomLengthString(300);
 
     // The documented order of candidates, written out from the rules rather

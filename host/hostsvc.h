@@ -31,8 +31,8 @@ HOSTSVC_API void CMP_setup(void);
 /// Status 0: *count holds the number of component instances in partFile.
 /// Any other status is a failure. With the three optional outputs null,
 /// nothing is allocated for the caller.
-HOSTSVC_API int CMP_get_children(const char* partFile, int* count, const char*** list1,
-                                 const char*** list2, CMP_child_data_s** data);
+HOSTSVC_API int CMP_get_children(const char* partFile, int* count, const char*** list1, const char*** list2,
+                                 CMP_child_data_s** data);
 
 #ifdef __cplusplus
 }

@@ -56,7 +56,7 @@ JNIEXPORT jstring JNICALL Java_com_xel_runtime_XelJNIRunTime_getV5OutFileName(JN
 //   C:\work\bracket.prt, D:\out -> D:\out\bracket.CATPart, or D:\out\bracket.CATProduct when the
 //   host finds component instances in the part; then -1, -2 ...
 JNIEXPORT jstring JNICALL Java_com_xel_runtime_XelJNIRunTime_updateNameOfV5File(JNIEnv* env, jclass, jstring partPath,
-                                                                                 jstring outDir) {
+                                                                                jstring outDir) {
     return answerSafely([&]() -> jstring {
         // Both strings are copied and released before the host runs: it may
         // take long, and no JVM memory should stay pinned meanwhile.

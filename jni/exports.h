@@ -10,6 +10,6 @@ extern "C" {
 JNIEXPORT jstring JNICALL Java_com_xel_runtime_XelJNIRunTime_getOutFileName(JNIEnv* env, jclass, jstring path);
 JNIEXPORT jstring JNICALL Java_com_xel_runtime_XelJNIRunTime_getV5OutFileName(JNIEnv* env, jclass, jstring path);
 JNIEXPORT jstring JNICALL Java_com_xel_runtime_XelJNIRunTime_updateNameOfV5File(JNIEnv* env, jclass, jstring partPath,
-                                                                                 jstring outDir);
+                                                                                jstring outDir);
 
 }  // extern "C"

@@ -9,10 +9,9 @@ void makeUniqueName(std::string& name, OutputKind kind, SuffixStyle style) {
     if (findFreeName(name, kind, style, nameExists)) return;
     // Callers write to whatever name they are given, so returning a taken one
     // would destroy a customer's file; stopping the conversion is the lesser harm.
-    std::printf(
-        "+++ Error: Too many files with the same name as the output part already exist.\n"
-        "           Output name is '%s'\n",
-        name.c_str());
+    std::printf("+++ Error: Too many files with the same name as the output part already exist.\n"
+                "           Output name is '%s'\n",
+                name.c_str());
     std::exit(1);
 }
 

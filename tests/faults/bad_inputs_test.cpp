@@ -4,8 +4,8 @@
 // cut-short name, or a taken name reported free where it can be seen.
 // The rows that need no links, permissions or unusual strings are in the
 // shared case table instead.
-#include <gtest/gtest.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,7 +41,8 @@ protected:
         std::error_code ignored;
         fs::current_path(previous_, ignored);
         for (const auto& entry : fs::recursive_directory_iterator(folder_, ignored))
-            if (entry.is_directory(ignored) && !entry.is_symlink(ignored)) fs::permissions(entry.path(), fs::perms::owner_all, ignored);
+            if (entry.is_directory(ignored) && !entry.is_symlink(ignored))
+                fs::permissions(entry.path(), fs::perms::owner_all, ignored);
         fs::remove_all(folder_, ignored);
     }
 
@@ -61,7 +62,8 @@ protected:
         } else if (method == "getV5OutFileName") {
             result = Java_com_xel_runtime_XelJNIRunTime_getV5OutFileName(jvm_.env(), nullptr, string(arg1));
         } else {
-            result = Java_com_xel_runtime_XelJNIRunTime_updateNameOfV5File(jvm_.env(), nullptr, string(arg1), string(arg2));
+            result =
+                Java_com_xel_runtime_XelJNIRunTime_updateNameOfV5File(jvm_.env(), nullptr, string(arg1), string(arg2));
         }
         EXPECT_EQ(jvm_.charsTaken(), jvm_.charsReleased()) << "every string taken is released";
         return jvm_.bytesOf(result);
@@ -75,21 +77,18 @@ protected:
 // Bytes the library must hand back exactly, whatever they hold: the rules
 // edit only ASCII positions, and nothing is cut at any length.
 TEST_F(BadInputs, OddBytesAndLengthsComeBackWhole) {
-    const std::string loneHigh = "\xED\xA0\x80";           // U+D800 without its partner
-    const std::string nul = "\xC0\x80";                    // U+0000 as JNI spells it
+    const std::string loneHigh = "\xED\xA0\x80";  // U+D800 without its partner
+    const std::string nul = "\xC0\x80";           // U+0000 as JNI spells it
     const std::string smiley = fakejvm::toModifiedUtf8("\xF0\x9F\x98\x80");
-    const std::string notFromAJvm = "\xFF\xFE";            // no JVM produces these
+    const std::string notFromAJvm = "\xFF\xFE";  // no JVM produces these
     struct Case {
         const char* what;
         std::string stem;
     };
     const Case cases[] = {
-        {"lone surrogate", "a" + loneHigh + "b"},
-        {"U+0000", "a" + nul + "b"},
-        {"supplementary character", smiley},
-        {"bytes no JVM sends", notFromAJvm},
-        {"1023 bytes", std::string(1023 - 8, 'n')},
-        {"1024 bytes", std::string(1024 - 8, 'n')},
+        {"lone surrogate", "a" + loneHigh + "b"},      {"U+0000", "a" + nul + "b"},
+        {"supplementary character", smiley},           {"bytes no JVM sends", notFromAJvm},
+        {"1023 bytes", std::string(1023 - 8, 'n')},    {"1024 bytes", std::string(1024 - 8, 'n')},
         {"65,536 bytes", std::string(65536 - 8, 'n')},
     };
     for (const Case& c : cases) {
@@ -97,7 +96,8 @@ TEST_F(BadInputs, OddBytesAndLengthsComeBackWhole) {
         EXPECT_EQ(call("getOutFileName", "d\\" + c.stem + ".prt.1"), "d\\" + c.stem + "_proe1.prt");
         EXPECT_EQ(call("getV5OutFileName", "d\\" + c.stem + ".CATPart"), "d\\" + c.stem + "_CATPart.prt");
         // The stand-in finds no such part, so a part it is.
-        EXPECT_EQ(call("updateNameOfV5File", "w\\" + c.stem + ".prt", "o" + c.stem), "o" + c.stem + "\\" + c.stem + ".CATPart");
+        EXPECT_EQ(call("updateNameOfV5File", "w\\" + c.stem + ".prt", "o" + c.stem),
+                  "o" + c.stem + "\\" + c.stem + ".CATPart");
     }
 }
 
@@ -109,7 +109,11 @@ TEST_F(BadInputs, LinksTakeTheNameWhereverTheyPoint) {
     const Case cases[] = {
         {"dangling", [](const std::string& name) { fs::create_symlink("nowhere", name); }},
         {"to itself", [](const std::string& name) { fs::create_symlink(name, name); }},
-        {"to a folder", [](const std::string& name) { fs::create_directory("folder"); fs::create_directory_symlink("folder", name); }},
+        {"to a folder",
+         [](const std::string& name) {
+             fs::create_directory("folder");
+             fs::create_directory_symlink("folder", name);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -187,9 +191,9 @@ TEST_F(BadInputs, AllNumbersTakenEndsTheProcessFromEveryExport) {
             ::testing::ExitedWithCode(1), "");
         std::ifstream in(captured, std::ios::binary);
         const std::string printed{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        EXPECT_EQ(printed,
-                  "+++ Error: Too many files with the same name as the output part already exist.\n"
-                  "           Output name is '" + c.base + c.separator + "999" + c.extension + "'\n");
+        EXPECT_EQ(printed, "+++ Error: Too many files with the same name as the output part already exist.\n"
+                           "           Output name is '" +
+                               c.base + c.separator + "999" + c.extension + "'\n");
     }
 }
 

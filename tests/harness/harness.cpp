@@ -35,7 +35,8 @@ struct Case {
 std::vector<std::string> split(const std::string& text, const std::string& separator) {
     std::vector<std::string> parts;
     std::string::size_type from = 0;
-    for (std::string::size_type at; (at = text.find(separator, from)) != std::string::npos; from = at + separator.size())
+    for (std::string::size_type at; (at = text.find(separator, from)) != std::string::npos;
+         from = at + separator.size())
         parts.push_back(text.substr(from, at - from));
     parts.push_back(text.substr(from));
     return parts;
@@ -74,7 +75,8 @@ public:
         if (!c.instances.empty()) {
             // The stand-in host library counts the lines that begin "instance ".
             std::string part;
-            for (int i = 0, n = std::stoi(c.instances); i < n; ++i) part += "instance component" + std::to_string(i) + "\n";
+            for (int i = 0, n = std::stoi(c.instances); i < n; ++i)
+                part += "instance component" + std::to_string(i) + "\n";
             harness::makeName(mapped(c.arg1), part);
             made.insert(harness::nativeName(mapped(c.arg1)));
         }

@@ -70,15 +70,15 @@ std::vector<Call> callsOf(int t) {
         writePart("C:\\w\\p.prt", 0);
     }
     std::vector<Call> calls = {
-        {"getOutFileName", "S\\b.prt.1", {}},
-        {"getV5OutFileName", "S\\g.CATPart", {}},
-        {"updateNameOfV5File", "C:\\w\\s.prt", "S"},
-        {"updateNameOfV5File", "C:\\w\\p.prt", "S"},
+        {"getOutFileName", "S\\b.prt.1", {}},        {"getV5OutFileName", "S\\g.CATPart", {}},
+        {"updateNameOfV5File", "C:\\w\\s.prt", "S"}, {"updateNameOfV5File", "C:\\w\\p.prt", "S"},
         {"getOutFileName", std::nullopt, {}},
     };
     const std::string own = "T" + std::to_string(t);
-    const std::string bases[] = {"p", "pi\xC3\xA8" "ce", "\xE9\x83\xA8\xE5\x93\x81", "\xF0\x9F\x98\x80",
-                                 "long" + std::string(200, 'x')};
+    const std::string bases[] = {"p",
+                                 "pi\xC3\xA8"
+                                 "ce",
+                                 "\xE9\x83\xA8\xE5\x93\x81", "\xF0\x9F\x98\x80", "long" + std::string(200, 'x')};
     for (int i = 0; i < 5; ++i) {
         const std::string base = own + "\\" + bases[i];
         const std::string index = std::to_string(i);
@@ -93,7 +93,7 @@ std::vector<Call> callsOf(int t) {
         writePart(part, i % 2);
         for (int n = 0; n < taken; ++n)
             touch(own + "\\" + own + "-" + index + (n == 0 ? "" : "-" + std::to_string(n)) +
-                            (i % 2 == 0 ? ".CATPart" : ".CATProduct"));
+                  (i % 2 == 0 ? ".CATPart" : ".CATProduct"));
         calls.push_back({"updateNameOfV5File", part, own});
     }
     return calls;
@@ -110,7 +110,7 @@ std::optional<std::string> run(fakejvm::FakeJvm& jvm, const Call& call) {
         result = Java_com_xel_runtime_XelJNIRunTime_getV5OutFileName(jvm.env(), nullptr, toJava(call.arg1));
     } else {
         result = Java_com_xel_runtime_XelJNIRunTime_updateNameOfV5File(jvm.env(), nullptr, toJava(call.arg1),
-                                                                        toJava(call.arg2));
+                                                                       toJava(call.arg2));
     }
     std::optional<std::string> answer = jvm.bytesOf(result);
     jvm.clearStrings();  // keeps a long run's memory flat

@@ -28,7 +28,8 @@ std::string toModifiedUtf8(std::string_view utf8) {
             appendModifiedUtf8Unit(out, 0);
             ++p;
         } else if ((*p & 0xF8) == 0xF0 && end - p >= 4) {
-            const unsigned code = ((p[0] & 0x07u) << 18) | ((p[1] & 0x3Fu) << 12) | ((p[2] & 0x3Fu) << 6) | (p[3] & 0x3Fu);
+            const unsigned code =
+                ((p[0] & 0x07u) << 18) | ((p[1] & 0x3Fu) << 12) | ((p[2] & 0x3Fu) << 6) | (p[3] & 0x3Fu);
             appendModifiedUtf8Unit(out, 0xD800 + ((code - 0x10000) >> 10));
             appendModifiedUtf8Unit(out, 0xDC00 + ((code - 0x10000) & 0x3FF));
             p += 4;

@@ -4,8 +4,8 @@
 // marker calls, so the process's own start-up and exit do not count, and
 // what the host's services library does while it is asked about a part is
 // the host's business, told apart by the call's stack.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -53,8 +53,8 @@ std::string readFile(const fs::path& path) {
 // Reads a trace of "PID name(args) = result" lines, each followed by its
 // stack as " > object(symbol) [address]" lines when stacks were asked for.
 void readTrace(const std::string& log, Traced& t) {
-    const std::set<std::string> existenceTests = {"access", "faccessat", "faccessat2", "stat", "lstat",
-                                                  "newfstatat", "fstatat64", "statx", "stat64", "lstat64"};
+    const std::set<std::string> existenceTests = {"access",     "faccessat", "faccessat2", "stat",   "lstat",
+                                                  "newfstatat", "fstatat64", "statx",      "stat64", "lstat64"};
     std::ifstream lines(log);
     std::string line;
     bool counting = false;
@@ -117,8 +117,8 @@ protected:
         const std::string log = (folder_ / "trace.log").string();
         const std::string out = (folder_ / "stdout.txt").string();
         const std::string err = (folder_ / "stderr.txt").string();
-        std::vector<std::string> args = {"strace", "-f", "-qq", "-xx", "-s", "65535", "-e",
-                                         "trace=%file,getdents,getdents64", "-o", log};
+        std::vector<std::string> args = {
+            "strace", "-f", "-qq", "-xx", "-s", "65535", "-e", "trace=%file,getdents,getdents64", "-o", log};
         if (withStacks) args.push_back("-k");
         args.push_back(XEL_SYSCALL_DRIVER);
         args.insert(args.end(), driverArguments.begin(), driverArguments.end());
@@ -200,8 +200,8 @@ TEST_F(TracedCall, OneExistenceTestPerCandidateAndNothingElse) {
         {"non-ASCII, outside the BMP too", "getOutFileName", "zahnradgeh\xC3\xA4use-\xF0\x9F\x98\x80.prt.2", nullptr,
          "zahnradgeh\xC3\xA4use-\xF0\x9F\x98\x80_proe2", ".prt", '_', 3},
         {"V5 part, nothing taken", "updateNameOfV5File", "in\\bracket.prt", "", "out\\bracket", ".CATPart", '-', 0},
-        {"V5 product, ten taken", "updateNameOfV5File", "in\\bracket.prt", "instance a\ninstance b\n",
-         "out\\bracket", ".CATProduct", '-', 10},
+        {"V5 product, ten taken", "updateNameOfV5File", "in\\bracket.prt", "instance a\ninstance b\n", "out\\bracket",
+         ".CATProduct", '-', 10},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);

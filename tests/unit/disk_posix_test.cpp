@@ -31,9 +31,10 @@ TEST_F(OnDisk, TestsTheFileJavaWouldOpen) {
     const Case cases[] = {
         {"two-byte character", "\xC3\xA9.prt", "\xC3\xA9.prt"},
         {"three-byte character", "\xE9\x83\xA8\xE5\x93\x81.prt", "\xE9\x83\xA8\xE5\x93\x81.prt"},
-        {"supplementary character arrives as a surrogate pair", "\xF0\x9F\x98\x80.prt",
-         "\xED\xA0\xBD\xED\xB8\x80.prt"},
-        {"a lone surrogate is written as '?'", "a?b.prt", "a\xED\xA0\x80" "b.prt"},
+        {"supplementary character arrives as a surrogate pair", "\xF0\x9F\x98\x80.prt", "\xED\xA0\xBD\xED\xB8\x80.prt"},
+        {"a lone surrogate is written as '?'", "a?b.prt",
+         "a\xED\xA0\x80"
+         "b.prt"},
         {"bytes that do not decode are tested as given", "\xFF\xFE.prt", "\xFF\xFE.prt"},
     };
     for (const Case& c : cases) {

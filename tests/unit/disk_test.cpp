@@ -34,7 +34,8 @@ TEST_F(OnDisk, FilesAndFoldersTakeTheName) {
 
 TEST_F(OnDisk, NoFileCanHoldUPlus0000) {
     touch("a");
-    EXPECT_FALSE(xel::nameExists(path("a\xC0\x80" "b")));
+    EXPECT_FALSE(xel::nameExists(path("a\xC0\x80"
+                                      "b")));
     EXPECT_FALSE(xel::nameExists(path("a") + std::string(1, '\0') + "b"));
 }
 

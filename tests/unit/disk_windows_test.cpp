@@ -17,8 +17,8 @@ protected:
     // units, in the long form so that any length works.
     void createWide(const std::wstring& name) const {
         const std::wstring full = L"\\\\?\\" + folder_.wstring() + L"\\" + name;
-        const HANDLE file = ::CreateFileW(full.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                                          nullptr);
+        const HANDLE file =
+            ::CreateFileW(full.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         ASSERT_NE(file, INVALID_HANDLE_VALUE) << "error " << ::GetLastError();
         ::CloseHandle(file);
     }
@@ -69,7 +69,8 @@ TEST_F(OnWindowsDisk, LongPathsAreTestedInTheLongForm) {
     EXPECT_TRUE(xel::nameExists(deep)) << "a folder";
     EXPECT_TRUE(xel::nameExists(path(folder + "/" + folder + "/" + folder + "/p\xC3\xA9.prt")))
         << "'/' separates as it does in the plain form";
-    EXPECT_TRUE(xel::nameExists(path(folder + "\\.\\" + folder + "\\..\\" + folder + "\\" + folder + "\\p\xC3\xA9.prt")))
+    EXPECT_TRUE(
+        xel::nameExists(path(folder + "\\.\\" + folder + "\\..\\" + folder + "\\" + folder + "\\p\xC3\xA9.prt")))
         << "'.' and '..' resolve as they do in the plain form";
     EXPECT_FALSE(xel::nameExists(deep + "\\missing.prt"));
 
