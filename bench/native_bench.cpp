@@ -74,11 +74,12 @@ void existenceTests(benchmark::State& state, const TakenNames* w) {
 }
 
 void search(benchmark::State& state, const TakenNames* w, Export e) {
-    std::string name = w->ruled();
+    xel::NameString name(w->ruled());
     xel::makeUniqueName(name, kindOf(e), styleOf(e));
-    if (name != w->expected()) return state.SkipWithError("the search found another name than the workload's");
+    if (std::string_view(name) != w->expected())
+        return state.SkipWithError("the search found another name than the workload's");
     for (auto _ : state) {
-        name = w->ruled();
+        name = std::string_view(w->ruled());
         xel::makeUniqueName(name, kindOf(e), styleOf(e));
         benchmark::DoNotOptimize(name.data());
     }
@@ -105,9 +106,9 @@ void exportCall(benchmark::State& state, const TakenNames* w, Export e) {
 // The host's part of updateNameOfV5File: start-up, set-up and the question
 // about the part. Not ours to make faster; subtracted to see what is.
 void hostAlone(benchmark::State& state, const TakenNames* w) {
-    if (xel::askHostForKind(w->partPath()) != xel::kV5Product)
+    if (xel::askHostForKind(w->partPath().c_str()) != xel::kV5Product)
         return state.SkipWithError("the host did not find the part's instance");
-    for (auto _ : state) benchmark::DoNotOptimize(xel::askHostForKind(w->partPath()));
+    for (auto _ : state) benchmark::DoNotOptimize(xel::askHostForKind(w->partPath().c_str()));
 }
 
 // What the fake JVM itself costs per call: the three JNI calls an export
@@ -140,20 +141,20 @@ void fakeJniAlone(benchmark::State& state, const TakenNames* w) {
 struct RuleCase {
     const char* rule;
     const char* file;
-    void (*apply)(std::string&);
+    void (*apply)(xel::NameString&);
 };
 
 const RuleCase kRules[] = {
-    {"proeToPrtName", "bracket.prt.7", [](std::string& name) { xel::proeToPrtName(name); }},
-    {"v5ToPrtName", "gear.CATPart", [](std::string& name) { xel::v5ToPrtName(name); }},
-    {"prtToV5Name", "bracket.prt", [](std::string& name) { xel::prtToV5Name(name, xel::kV5Product); }},
+    {"proeToPrtName", "bracket.prt.7", [](xel::NameString& name) { xel::proeToPrtName(name); }},
+    {"v5ToPrtName", "gear.CATPart", [](xel::NameString& name) { xel::v5ToPrtName(name); }},
+    {"prtToV5Name", "bracket.prt", [](xel::NameString& name) { xel::prtToV5Name(name, xel::kV5Product); }},
     {"relocateToDirectory", "bracket.prt",
-     [](std::string& name) { name = xel::relocateToDirectory(name, "D:\\converted\\out"); }},
+     [](xel::NameString& name) { name = xel::relocateToDirectory(name, "D:\\converted\\out"); }},
 };
 
 void rule(benchmark::State& state, const RuleCase* c, const std::string& input) {
     for (auto _ : state) {
-        std::string name = input;
+        xel::NameString name(input);
         c->apply(name);
         benchmark::DoNotOptimize(name.data());
     }

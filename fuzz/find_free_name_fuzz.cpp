@@ -46,12 +46,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (in.remaining_bytes() > 0) taken.insert(in.ConsumeRandomLengthString(300));
 
     std::vector<std::string> asked;
-    const auto exists = [&](const std::string& name) {
-        asked.push_back(name);
-        return taken.count(name) != 0;
+    const auto exists = [&](std::string_view name, std::size_t) {
+        asked.emplace_back(name);
+        return taken.count(std::string(name)) != 0;
     };
-    std::string name = input;
-    const bool found = xel::findFreeName(name, kind, style, exists);
+    xel::NameString searched(input);
+    const bool found = xel::findFreeName(searched, kind, style, exists);
+    const std::string name(searched);
 
     // Every candidate is asked about at most once, in the documented order,
     // and the search stops at the first free one.

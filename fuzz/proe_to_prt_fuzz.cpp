@@ -18,8 +18,9 @@ bool isPrtIgnoringCase(const std::string& s) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string input(reinterpret_cast<const char*>(data), size);
-    std::string name = input;
-    xel::proeToPrtName(name);
+    xel::NameString ruled(input);
+    xel::proeToPrtName(ruled);
+    const std::string name(ruled);
 
     const std::size_t dot = input.rfind('.');
     if (dot == std::string::npos) {

@@ -13,8 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzedDataProvider in(data, size);
     const int kind = in.ConsumeIntegral<int>();
     const std::string input = in.ConsumeRemainingBytesAsString();
-    std::string name = input;
-    xel::prtToV5Name(name, kind);
+    xel::NameString ruled(input);
+    xel::prtToV5Name(ruled, kind);
+    const std::string name(ruled);
 
     const std::size_t dot = input.rfind('.');
     if (dot == std::string::npos) {

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string copyOfPart = partPath;
     const std::string copyOfDir = outDir;
 
-    const std::string relocated = xel::relocateToDirectory(partPath, outDir);
+    const std::string relocated(xel::relocateToDirectory(partPath, outDir));
 
     FUZZ_CHECK(partPath == copyOfPart && outDir == copyOfDir);
     const std::size_t slash = partPath.rfind('\\');

@@ -9,8 +9,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string input(reinterpret_cast<const char*>(data), size);
-    std::string name = input;
-    xel::v5ToPrtName(name);
+    xel::NameString ruled(input);
+    xel::v5ToPrtName(ruled);
+    const std::string name(ruled);
 
     const std::size_t dot = input.rfind('.');
     if (dot == std::string::npos) {

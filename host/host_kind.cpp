@@ -6,7 +6,7 @@ namespace xel {
 
 OutputKind kindForChildren(int status, int count) { return status == 0 && count > 0 ? kV5Product : kV5Part; }
 
-OutputKind askHostForKind(const std::string& partPath) {
+OutputKind askHostForKind(const char* partPath) {
     // The host may write to its argument vector, so it gets writable storage
     // and, as C programs expect, a null entry after the last argument.
     char program[] = "relayOut";
@@ -15,7 +15,7 @@ OutputKind askHostForKind(const std::string& partPath) {
     CMP_setup();
     // A host that reports success without filling the count names a part.
     int count = 0;
-    const int status = CMP_get_children(partPath.c_str(), &count, nullptr, nullptr, nullptr);
+    const int status = CMP_get_children(partPath, &count, nullptr, nullptr, nullptr);
     return kindForChildren(status, count);
 }
 

@@ -2,8 +2,6 @@
 // the naming needs: is the exported file a V5 part or a V5 product?
 #pragma once
 
-#include <string>
-
 #include "naming.h"
 
 namespace xel {
@@ -20,6 +18,6 @@ OutputKind kindForChildren(int status, int count);
 /// Starts the host's services, sets up its component module (both again on
 /// every call, never shut down) and asks how many component instances the
 /// part file holds. The path goes to the host exactly as given.
-OutputKind askHostForKind(const std::string& partPath);
+OutputKind askHostForKind(const char* partPath);
 
 }  // namespace xel

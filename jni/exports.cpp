@@ -3,6 +3,8 @@
 // naming/ and know nothing of JNI.
 #include <jni.h>
 
+#include <cstddef>
+#include <memory_resource>
 #include <new>
 
 #include "exports.h"
@@ -12,12 +14,20 @@
 
 namespace {
 
-// A C++ exception must not unwind into the JVM. The only one these steps can
-// raise is std::bad_alloc, and the caller then sees a null result.
+// The names of a call of the usual lengths, with everything the search spells
+// them into, fit here, so such a call takes nothing from the heap; longer
+// names spill over to it.
+constexpr std::size_t kStackStorage = 8 * 1024;
+
+// Each export's body gets its storage from here. A C++ exception must not
+// unwind into the JVM; the only one these steps can raise is std::bad_alloc,
+// and the caller then sees a null result.
 template <typename Body>
 jstring answerSafely(Body&& body) noexcept {
     try {
-        return body();
+        alignas(std::max_align_t) std::byte stack[kStackStorage];
+        std::pmr::monotonic_buffer_resource storage(stack, sizeof stack);
+        return body(&storage);
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
@@ -30,8 +40,8 @@ extern "C" {
 // static native String getOutFileName(String path)  (Ljava/lang/String;)Ljava/lang/String;
 //   C:\data\bracket.prt.7 -> C:\data\bracket_proe7.prt, then C:\data\bracket_proe7_1.prt ...
 JNIEXPORT jstring JNICALL Java_com_xel_runtime_XelJNIRunTime_getOutFileName(JNIEnv* env, jclass, jstring path) {
-    return answerSafely([&]() -> jstring {
-        std::string name;
+    return answerSafely([&](std::pmr::memory_resource* storage) -> jstring {
+        xel::NameString name(storage);
         if (!xel::takeString(env, path, name)) return nullptr;
         xel::proeToPrtName(name);
         xel::makeUniqueName(name, xel::kPrt, xel::kUnderscore);
@@ -42,8 +52,8 @@ JNIEXPORT jstring JNICALL Java_com_xel_runtime_XelJNIRunTime_getOutFileName(JNIE
 // static native String getV5OutFileName(String path)  (Ljava/lang/String;)Ljava/lang/String;
 //   C:\data\gear.CATPart -> C:\data\gear_CATPart.prt, then C:\data\gear_CATPart-1.prt ...
 JNIEXPORT jstring JNICALL Java_com_xel_runtime_XelJNIRunTime_getV5OutFileName(JNIEnv* env, jclass, jstring path) {
-    return answerSafely([&]() -> jstring {
-        std::string name;
+    return answerSafely([&](std::pmr::memory_resource* storage) -> jstring {
+        xel::NameString name(storage);
         if (!xel::takeString(env, path, name)) return nullptr;
         xel::v5ToPrtName(name);
         xel::makeUniqueName(name, xel::kPrt, xel::kHyphen);
@@ -57,14 +67,14 @@ JNIEXPORT jstring JNICALL Java_com_xel_runtime_XelJNIRunTime_getV5OutFileName(JN
 //   host finds component instances in the part; then -1, -2 ...
 JNIEXPORT jstring JNICALL Java_com_xel_runtime_XelJNIRunTime_updateNameOfV5File(JNIEnv* env, jclass, jstring partPath,
                                                                                 jstring outDir) {
-    return answerSafely([&]() -> jstring {
+    return answerSafely([&](std::pmr::memory_resource* storage) -> jstring {
         // Both strings are copied and released before the host runs: it may
         // take long, and no JVM memory should stay pinned meanwhile.
-        std::string part;
-        std::string dir;
+        xel::NameString part(storage);
+        xel::NameString dir(storage);
         if (!xel::takeString(env, partPath, part) || !xel::takeString(env, outDir, dir)) return nullptr;
-        const xel::OutputKind kind = xel::askHostForKind(part);
-        std::string name = xel::relocateToDirectory(part, dir);
+        const xel::OutputKind kind = xel::askHostForKind(part.c_str());
+        xel::NameString name = xel::relocateToDirectory(part, dir, storage);
         xel::prtToV5Name(name, kind);
         xel::makeUniqueName(name, kind, xel::kHyphen);
         return xel::giveString(env, name);

@@ -1,29 +1,44 @@
 #include <sys/stat.h>
 
-#include "mutf8.h"
+#include "disk.h"
 #include "naming.h"
+#include "spelling.h"
 
 namespace xel {
+namespace {
 
-bool nameExists(const std::string& name) {
-    // A zero byte would cut the path short and test some other file.
-    if (name.find('\0') != std::string::npos) return false;
-
-    const std::string* path = &name;
-    std::string decoded;
-    if (!isAscii(name)) {
-        std::u16string units;
-        if (decodeModifiedUtf8(name, units)) {
-            // Java refuses to open a path holding U+0000, so nothing can be there.
-            if (units.find(u'\0') != std::u16string::npos) return false;
-            decoded = encodeUtf8AsJavaIoDoes(units);
-            path = &decoded;
-        }
-    }
-    // lstat, not stat: a dangling symbolic link still occupies the name, and
-    // writing through it would create a file somewhere else.
+// lstat, not stat: a dangling symbolic link still occupies the name, and
+// writing through it would create a file somewhere else.
+bool somethingAt(const char* path) {
     struct stat status;
-    return ::lstat(path->c_str(), &status) == 0;
+    return ::lstat(path, &status) == 0;
+}
+
+// One search's existence test. Names are UTF-8 here, as java.io writes them.
+struct ExistenceTest {
+    CandidateSpeller<char> speller;
+
+    bool operator()(std::string_view candidate, std::size_t baseLength) {
+        switch (speller.read(candidate, baseLength)) {
+            case Reading::kAsGiven:
+            case Reading::kNotModifiedUtf8: return somethingAt(candidate.data());
+            case Reading::kRespelled: return somethingAt(speller.text().c_str());
+            case Reading::kHoldsNul:
+            case Reading::kHoldsZeroByte: break;
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+bool findFreeNameOnDisk(NameString& name, OutputKind kind, SuffixStyle style) {
+    return findFreeName(name, kind, style, ExistenceTest{CandidateSpeller<char>(name.get_allocator().resource())});
+}
+
+bool nameExists(std::string_view name) {
+    const NameString terminated(name);
+    return ExistenceTest{CandidateSpeller<char>(std::pmr::get_default_resource())}(terminated, terminated.size());
 }
 
 }  // namespace xel

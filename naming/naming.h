@@ -4,13 +4,20 @@
 // Windows-looking cases behave the same wherever the library runs.
 //
 // Nothing in this header touches JNI or the host library. Only nameExists()
-// touches the file system.
+// and makeUniqueName() touch the file system.
 #pragma once
 
-#include <charconv>
+#include <cstddef>
+#include <memory_resource>
 #include <string>
+#include <string_view>
 
 namespace xel {
+
+/// One path, as the bytes JNI hands over (modified UTF-8), rewritten in place
+/// by the rules and the search. Its storage comes from the allocator it is
+/// made with, so that a call can keep its names on its own stack.
+using NameString = std::pmr::string;
 
 /// Selects the extension of numbered candidates in the unique-name search.
 /// Any value other than kV5Part and kV5Product means ".prt".
@@ -28,12 +35,6 @@ inline constexpr SuffixStyle kHyphen = 2;      // "-"
 /// The highest uniqueness number the search tries.
 inline constexpr int kMaxUniquenessNumber = 999;
 
-/// More than a name grows by under one rule and the search together (at
-/// most "_proe" and ".prt", then a separator, three digits and
-/// ".CATProduct"). A name string that starts with this much spare capacity
-/// is never moved to a bigger buffer during a call.
-inline constexpr std::size_t kRoomToGrow = 32;
-
 /// Rewrites a possibly versioned source part name into its output name.
 /// Only a ".prt" (any case) with at least one byte before it carries a version.
 ///   bracket.prt.7   -> bracket_proe7.prt
@@ -43,29 +44,30 @@ inline constexpr std::size_t kRoomToGrow = 32;
 ///   top.asm.2       -> top.asm_proe.prt
 ///   noext           -> noext            (no '.': unchanged)
 ///   C:\a.b\noext    -> C:\a_proe.prt    (the last '.' may lie in a folder)
-void proeToPrtName(std::string& name);
+void proeToPrtName(NameString& name);
 
 /// Folds the extension into the file name and appends ".prt".
 ///   gear.CATPart  -> gear_CATPart.prt
 ///   a.b.model     -> a.b_model.prt
 ///   gear.         -> gear_.prt
 ///   noext         -> noext              (no '.': unchanged)
-void v5ToPrtName(std::string& name);
+void v5ToPrtName(NameString& name);
 
 /// Replaces the extension with ".CATPart" for kV5Part, ".CATProduct" otherwise.
 ///   D:\out\bracket.prt, kV5Part     -> D:\out\bracket.CATPart
 ///   D:\out\bracket.prt, kV5Product  -> D:\out\bracket.CATProduct
 ///   noext                           -> noext   (no '.': unchanged)
-void prtToV5Name(std::string& name, OutputKind kind);
+void prtToV5Name(NameString& name, OutputKind kind);
 
 /// Returns outDir followed by partPath from its last backslash, that backslash
 /// included; outDir is used exactly as given. Empty when partPath has no
-/// backslash.
+/// backslash. The result's storage comes from `storage`.
 ///   C:\work\bracket.prt, D:\out   -> D:\out\bracket.prt
 ///   C:\work\bracket.prt, D:\out\  -> D:\out\\bracket.prt
 ///   C:\work\bracket.prt, ""       -> \bracket.prt
 ///   C:/work/bracket.prt, D:\out   -> ""
-std::string relocateToDirectory(const std::string& partPath, const std::string& outDir);
+NameString relocateToDirectory(std::string_view partPath, std::string_view outDir,
+                               NameString::allocator_type storage = {});
 
 /// The extension that numbered candidates of this kind end with.
 const char* extensionFor(OutputKind kind);
@@ -76,8 +78,7 @@ char separatorFor(SuffixStyle style);
 /// True when anything, file, directory or link (even a dangling one), exists
 /// under the name, decoded from JNI's modified UTF-8 into the form the
 /// platform's file system uses. A failing test counts as "nothing there".
-/// Implemented once per platform.
-bool nameExists(const std::string& name);
+bool nameExists(std::string_view name);
 
 /// Makes `name` name nothing that `exists` reports. Tries the name itself,
 /// then base S 1 ext, base S 2 ext ... base S 999 ext, where base is the name
@@ -87,35 +88,44 @@ bool nameExists(const std::string& name);
 ///   bracket.CATPart taken, kV5Part, kHyphen  -> bracket-1.CATPart
 ///   my-part.CATPart taken                    -> my-part-1.CATPart
 ///   noext taken, kPrt, kUnderscore           -> noext_1.prt
+///
+/// `exists(candidate, baseLength)` is asked about each candidate in turn; the
+/// first baseLength bytes of every candidate are the base, so a test may work
+/// out what they mean once per search. The candidate is `name` itself, whose
+/// bytes are followed by a zero.
 template <typename Exists>
-bool findFreeName(std::string& name, OutputKind kind, SuffixStyle style, Exists&& exists) {
-    if (!exists(name)) return true;
+bool findFreeName(NameString& name, OutputKind kind, SuffixStyle style, Exists&& exists) {
+    const std::size_t dot = name.rfind('.');
+    const std::size_t base = dot == NameString::npos ? name.size() : dot;
+    if (!exists(std::string_view(name), base)) return true;
 
-    // Every numbered candidate is base + separator + number + extension, so
-    // cutting back to the base is the same as cutting at the separator that
-    // the previous candidate appended: no extension holds '_' or '-'.
-    const std::string::size_type dot = name.rfind('.');
-    if (dot != std::string::npos) name.resize(dot);
-    const std::string::size_type base = name.size();
-    const char separator = separatorFor(style);
-    const char* extension = extensionFor(kind);
-
-    for (int n = 1; n <= kMaxUniquenessNumber; ++n) {
-        char digits[12];
-        const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, n);
-        static_cast<void>(ec);  // three digits always fit
-        name.resize(base);
-        name += separator;
-        name.append(digits, end);
-        name += extension;
-        if (!exists(name)) return true;
+    // From here on a candidate changes only in its number, which is counted
+    // up in place: the extension after it moves only when the number gains a
+    // digit. Room for the longest candidate is made once, so no candidate
+    // moves the name to new storage.
+    const std::string_view extension = extensionFor(kind);
+    name.reserve(base + 1 + 3 + extension.size());
+    name.resize(base);
+    name += separatorFor(style);
+    name += '1';
+    name += extension;
+    const std::size_t firstDigit = base + 1;
+    for (int n = 1;; ++n) {
+        if (!exists(std::string_view(name), base)) return true;
+        if (n == kMaxUniquenessNumber) return false;
+        std::size_t at = name.size() - extension.size();  // just past the last digit
+        while (at > firstDigit && name[at - 1] == '9') name[--at] = '0';
+        if (at == firstDigit) {
+            name.insert(firstDigit, 1, '1');  // 9 -> 10, 99 -> 100
+        } else {
+            ++name[at - 1];
+        }
     }
-    return false;
 }
 
 /// findFreeName against the real file system. When every number is taken it
 /// prints the exhaustion message on standard output and ends the process with
 /// status 1: the caller would otherwise overwrite an existing file.
-void makeUniqueName(std::string& name, OutputKind kind, SuffixStyle style);
+void makeUniqueName(NameString& name, OutputKind kind, SuffixStyle style);
 
 }  // namespace xel

@@ -15,45 +15,45 @@ bool equalsIgnoringAsciiCase(const char* bytes, const char* lowerLiteral, std::s
 
 }  // namespace
 
-void proeToPrtName(std::string& name) {
-    std::string::size_type dot = name.rfind('.');
-    if (dot == std::string::npos) return;
+void proeToPrtName(NameString& name) {
+    const std::size_t dot = name.rfind('.');
+    if (dot == NameString::npos) return;
 
-    std::string version;
-    constexpr std::string::size_type kPrtLength = 4;  // ".prt"
+    constexpr std::size_t kPrtLength = 4;  // ".prt"
     // Strictly greater: a versioned name needs at least one byte before ".prt",
     // so ".prt.3" is an unversioned file whose extension is "3".
     if (dot > kPrtLength && equalsIgnoringAsciiCase(name.data() + dot - kPrtLength, ".prt", kPrtLength)) {
-        version.assign(name, dot + 1, std::string::npos);
-        dot -= kPrtLength;
+        // ".prt." and "_proe" are both five bytes, so the version stays where
+        // it is: base.prt.7 -> base_proe7, then ".prt".
+        name.replace(dot - kPrtLength, kPrtLength + 1, "_proe");
+    } else {
+        name.resize(dot);
+        name += "_proe";
     }
-    name.resize(dot);
-    name += "_proe";
-    name += version;
     name += ".prt";
 }
 
-void v5ToPrtName(std::string& name) {
-    const std::string::size_type dot = name.rfind('.');
-    if (dot == std::string::npos) return;
+void v5ToPrtName(NameString& name) {
+    const std::size_t dot = name.rfind('.');
+    if (dot == NameString::npos) return;
     name[dot] = '_';
     name += ".prt";
 }
 
-void prtToV5Name(std::string& name, OutputKind kind) {
-    const std::string::size_type dot = name.rfind('.');
-    if (dot == std::string::npos) return;
+void prtToV5Name(NameString& name, OutputKind kind) {
+    const std::size_t dot = name.rfind('.');
+    if (dot == NameString::npos) return;
     name.resize(dot);
     name += kind == kV5Part ? ".CATPart" : ".CATProduct";
 }
 
-std::string relocateToDirectory(const std::string& partPath, const std::string& outDir) {
-    const std::string::size_type slash = partPath.rfind('\\');
-    if (slash == std::string::npos) return std::string();
-    std::string relocated;
-    relocated.reserve(outDir.size() + partPath.size() - slash + kRoomToGrow);
+NameString relocateToDirectory(std::string_view partPath, std::string_view outDir, NameString::allocator_type storage) {
+    NameString relocated(storage);
+    const std::size_t slash = partPath.rfind('\\');
+    if (slash == std::string_view::npos) return relocated;
+    relocated.reserve(outDir.size() + partPath.size() - slash);
     relocated += outDir;
-    relocated.append(partPath, slash, std::string::npos);
+    relocated += partPath.substr(slash);
     return relocated;
 }
 

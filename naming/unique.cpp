@@ -1,12 +1,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "disk.h"
 #include "naming.h"
 
 namespace xel {
 
-void makeUniqueName(std::string& name, OutputKind kind, SuffixStyle style) {
-    if (findFreeName(name, kind, style, nameExists)) return;
+void makeUniqueName(NameString& name, OutputKind kind, SuffixStyle style) {
+    if (findFreeNameOnDisk(name, kind, style)) return;
     // Callers write to whatever name they are given, so returning a taken one
     // would destroy a customer's file; stopping the conversion is the lesser harm.
     std::printf("+++ Error: Too many files with the same name as the output part already exist.\n"

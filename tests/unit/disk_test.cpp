@@ -42,9 +42,9 @@ TEST_F(OnDisk, NoFileCanHoldUPlus0000) {
 TEST_F(OnDisk, MakeUniqueNameNumbersPastFilesAndFolders) {
     touch("bracket.CATPart");
     fs::create_directory(path("bracket-1.CATPart"));
-    std::string name = path("bracket.CATPart");
+    xel::NameString name(path("bracket.CATPart"));
     xel::makeUniqueName(name, xel::kV5Part, xel::kHyphen);
-    EXPECT_EQ(name, path("bracket-2.CATPart"));
+    EXPECT_EQ(std::string_view(name), path("bracket-2.CATPart"));
     EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 2)
         << "the search creates nothing";
 }
@@ -52,9 +52,9 @@ TEST_F(OnDisk, MakeUniqueNameNumbersPastFilesAndFolders) {
 TEST_F(OnDisk, MakeUniqueNameTakesNumber999WhenOnlyItIsFree) {
     touch("b_proe.prt");
     for (int n = 1; n <= 998; ++n) touch("b_proe_" + std::to_string(n) + ".prt");
-    std::string name = path("b_proe.prt");
+    xel::NameString name(path("b_proe.prt"));
     xel::makeUniqueName(name, xel::kPrt, xel::kUnderscore);
-    EXPECT_EQ(name, path("b_proe_999.prt"));
+    EXPECT_EQ(std::string_view(name), path("b_proe_999.prt"));
 }
 
 TEST_F(OnDisk, MakeUniqueNameEndsTheProcessWhenAllNumbersAreTaken) {
@@ -71,7 +71,7 @@ TEST_F(OnDisk, MakeUniqueNameEndsTheProcessWhenAllNumbersAreTaken) {
     EXPECT_EXIT(
         {
             if (::dup2(::fileno(stderr), ::fileno(stdout)) < 0) std::_Exit(99);
-            std::string name = "b_proe.prt";
+            xel::NameString name = "b_proe.prt";
             xel::makeUniqueName(name, xel::kPrt, xel::kUnderscore);
             std::_Exit(98);  // makeUniqueName returned
         },

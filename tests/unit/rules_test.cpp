@@ -16,7 +16,7 @@ template <typename Rule, std::size_t N>
 void expectRewrites(Rule rule, const Case (&cases)[N]) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::string name = c.in;
+        xel::NameString name = c.in;
         rule(name);
         EXPECT_EQ(name, c.want);
     }
@@ -77,7 +77,7 @@ TEST(PrtToV5Name, ReplacesTheExtensionByKind) {
     };
     for (const KindCase& c : cases) {
         SCOPED_TRACE(c.what);
-        std::string name = c.in;
+        xel::NameString name = c.in;
         xel::prtToV5Name(name, c.kind);
         EXPECT_EQ(name, c.want);
     }

@@ -2,6 +2,7 @@
 
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "naming.h"
@@ -13,9 +14,9 @@ namespace {
 struct TakenNames {
     std::set<std::string> taken;
     std::vector<std::string> asked;
-    bool operator()(const std::string& name) {
-        asked.push_back(name);
-        return taken.count(name) != 0;
+    bool operator()(std::string_view name, std::size_t) {
+        asked.emplace_back(name);
+        return taken.count(std::string(name)) != 0;
     }
 };
 
@@ -80,7 +81,7 @@ TEST(FindFreeName, PicksTheFirstFreeCandidate) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TakenNames disk{c.taken, {}};
-        std::string name = c.name;
+        xel::NameString name = c.name;
         EXPECT_TRUE(xel::findFreeName(name, c.kind, c.style, disk));
         EXPECT_EQ(name, c.want);
     }
@@ -89,7 +90,7 @@ TEST(FindFreeName, PicksTheFirstFreeCandidate) {
 TEST(FindFreeName, TestsEachCandidateOnceInOrder) {
     TakenNames disk;
     disk.taken = {"b.prt", "b_1.prt", "b_2.prt"};
-    std::string name = "b.prt";
+    xel::NameString name = "b.prt";
     ASSERT_TRUE(xel::findFreeName(name, xel::kPrt, xel::kUnderscore, disk));
     EXPECT_EQ(disk.asked, (std::vector<std::string>{"b.prt", "b_1.prt", "b_2.prt", "b_3.prt"}));
 }
@@ -99,7 +100,7 @@ TEST(FindFreeName, ReachesNumber999AndNoFurther) {
     disk.taken.insert("D:\\out\\b.CATPart");
     for (int n = 1; n <= 998; ++n) disk.taken.insert(numbered("D:\\out\\b", '-', n, ".CATPart"));
 
-    std::string name = "D:\\out\\b.CATPart";
+    xel::NameString name = "D:\\out\\b.CATPart";
     ASSERT_TRUE(xel::findFreeName(name, xel::kV5Part, xel::kHyphen, disk));
     EXPECT_EQ(name, "D:\\out\\b-999.CATPart");
     EXPECT_EQ(disk.asked.size(), 1000u);
