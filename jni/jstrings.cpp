@@ -16,7 +16,7 @@ bool takeString(JNIEnv* env, jstring s, NameString& out) {
         const char* chars;
         ~Release() { env->ReleaseStringUTFChars(s, chars); }
     } release{env, s, chars};
-    out.assign(chars, std::strlen(chars));
+    assignName(out, std::string_view(chars, std::strlen(chars)));
     return true;
 }
 

@@ -6,43 +6,18 @@
 namespace xel {
 namespace {
 
-constexpr std::uint64_t kLowBits = 0x0101010101010101u;
 constexpr std::uint64_t kHighBits = 0x8080808080808080u;
-
-std::uint64_t wordAt(const char* bytes) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes, sizeof word);
-    return word;
-}
 
 }  // namespace
 
-// Both tests read eight bytes at a time: every candidate of a search comes
-// through one of them, and a byte-wise loop cost more than everything else
-// the search does.
-
+// Eight bytes at a time: a byte-wise loop once cost more than everything else
+// the search did.
 bool isAscii(std::string_view bytes) {
     std::size_t i = 0;
     for (; i + sizeof(std::uint64_t) <= bytes.size(); i += sizeof(std::uint64_t))
-        if (wordAt(bytes.data() + i) & kHighBits) return false;
+        if (mutf8detail::wordAt(bytes.data() + i) & kHighBits) return false;
     for (; i < bytes.size(); ++i)
         if (static_cast<unsigned char>(bytes[i]) >= 0x80) return false;
-    return true;
-}
-
-bool isPlainAscii(std::string_view bytes) {
-    std::size_t i = 0;
-    // A byte below 0x80 keeps its high bit clear when one is taken from it
-    // unless it is zero; a borrow only ever starts at a zero byte, which is
-    // caught itself.
-    for (; i + sizeof(std::uint64_t) <= bytes.size(); i += sizeof(std::uint64_t)) {
-        const std::uint64_t word = wordAt(bytes.data() + i);
-        if (((word - kLowBits) | word) & kHighBits) return false;
-    }
-    for (; i < bytes.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(bytes[i]);
-        if (byte == 0 || byte >= 0x80) return false;
-    }
     return true;
 }
 

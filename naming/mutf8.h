@@ -5,6 +5,8 @@
 // Java opens under the same name.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -16,7 +18,7 @@ bool isAscii(std::string_view bytes);
 
 /// True when every byte is between 0x01 and 0x7F: ASCII holding no zero byte,
 /// which every file system takes exactly as it stands.
-bool isPlainAscii(std::string_view bytes);
+inline bool isPlainAscii(std::string_view bytes);
 
 /// Calls `unit(u)` with each UTF-16 code unit that `bytes` spell in modified
 /// UTF-8, in order. Returns false, having called it for the units before the
@@ -52,10 +54,38 @@ std::string encodeUtf8AsJavaIoDoes(std::u16string_view units);
 // --- implementation of the templates ------------------------------------------
 
 namespace mutf8detail {
+inline std::uint64_t wordAt(const char* bytes) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+// A byte below 0x80 keeps its high bit clear when one is taken from it unless
+// it is zero; a borrow only ever starts at a zero byte, which is caught itself.
+inline bool isPlainAsciiWord(std::uint64_t word) {
+    return (((word - 0x0101010101010101u) | word) & 0x8080808080808080u) == 0;
+}
 inline bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 inline bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 inline bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 }  // namespace mutf8detail
+
+// Every candidate of a search has its tail tested here, so whole words are
+// read, the last one overlapping the one before where the length is no
+// multiple of eight.
+inline bool isPlainAscii(std::string_view bytes) {
+    using mutf8detail::isPlainAsciiWord;
+    using mutf8detail::wordAt;
+    const char* p = bytes.data();
+    const std::size_t n = bytes.size();
+    if (n < sizeof(std::uint64_t)) {
+        for (std::size_t i = 0; i < n; ++i)  // zero and high bytes both land at 0x7F or above
+            if (static_cast<unsigned char>(p[i]) - 1u >= 0x7Fu) return false;
+        return true;
+    }
+    for (std::size_t i = 0; i + sizeof(std::uint64_t) < n; i += sizeof(std::uint64_t))
+        if (!isPlainAsciiWord(wordAt(p + i))) return false;
+    return isPlainAsciiWord(wordAt(p + n - sizeof(std::uint64_t)));
+}
 
 template <typename Unit>
 bool forEachModifiedUtf8Unit(std::string_view bytes, Unit&& unit) {

@@ -35,6 +35,10 @@ inline constexpr SuffixStyle kHyphen = 2;      // "-"
 /// The highest uniqueness number the search tries.
 inline constexpr int kMaxUniquenessNumber = 999;
 
+/// Makes `name` hold `bytes`, with spare room for what any one rule and the
+/// search after it append, so that the name never moves to new storage.
+void assignName(NameString& name, std::string_view bytes);
+
 /// Rewrites a possibly versioned source part name into its output name.
 /// Only a ".prt" (any case) with at least one byte before it carries a version.
 ///   bracket.prt.7   -> bracket_proe7.prt
@@ -61,7 +65,8 @@ void prtToV5Name(NameString& name, OutputKind kind);
 
 /// Returns outDir followed by partPath from its last backslash, that backslash
 /// included; outDir is used exactly as given. Empty when partPath has no
-/// backslash. The result's storage comes from `storage`.
+/// backslash. The result's storage comes from `storage`, with room to grow
+/// as assignName() leaves it.
 ///   C:\work\bracket.prt, D:\out   -> D:\out\bracket.prt
 ///   C:\work\bracket.prt, D:\out\  -> D:\out\\bracket.prt
 ///   C:\work\bracket.prt, ""       -> \bracket.prt
@@ -104,7 +109,7 @@ bool findFreeName(NameString& name, OutputKind kind, SuffixStyle style, Exists&&
     // digit. Room for the longest candidate is made once, so no candidate
     // moves the name to new storage.
     const std::string_view extension = extensionFor(kind);
-    name.reserve(base + 1 + 3 + extension.size());
+    if (const std::size_t longest = base + 1 + 3 + extension.size(); name.capacity() < longest) name.reserve(longest);
     name.resize(base);
     name += separatorFor(style);
     name += '1';

@@ -3,6 +3,12 @@
 namespace xel {
 namespace {
 
+// More than any one rule and the search after it append: at most "_proe" and
+// ".prt", then a separator, three digits and ".CATProduct". A name growing in
+// place is cheap; one moving to new storage costs more than the rest of the
+// rule.
+constexpr std::size_t kRoomToGrow = 32;
+
 // Byte-wise and locale-free, as the file names come from another machine's
 // conventions: only A-Z and a-z fold into each other.
 char foldAsciiCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -14,6 +20,12 @@ bool equalsIgnoringAsciiCase(const char* bytes, const char* lowerLiteral, std::s
 }
 
 }  // namespace
+
+void assignName(NameString& name, std::string_view bytes) {
+    name.clear();
+    name.reserve(bytes.size() + kRoomToGrow);
+    name.append(bytes);
+}
 
 void proeToPrtName(NameString& name) {
     const std::size_t dot = name.rfind('.');
@@ -51,7 +63,7 @@ NameString relocateToDirectory(std::string_view partPath, std::string_view outDi
     NameString relocated(storage);
     const std::size_t slash = partPath.rfind('\\');
     if (slash == std::string_view::npos) return relocated;
-    relocated.reserve(outDir.size() + partPath.size() - slash);
+    relocated.reserve(outDir.size() + partPath.size() - slash + kRoomToGrow);
     relocated += outDir;
     relocated += partPath.substr(slash);
     return relocated;

@@ -39,12 +39,12 @@ public:
 
     explicit CandidateSpeller(std::pmr::memory_resource* storage) : text_(storage) {}
 
-    /// Reads `candidate`, whose first `baseLength` bytes are those of every
-    /// candidate this speller has read before. When it reads kRespelled,
+    /// Reads `candidate`, whose first `baseLength` (at most its size) bytes
+    /// are those of every candidate this speller has read before. When it reads kRespelled,
     /// text() spells it.
     Reading read(std::string_view candidate, std::size_t baseLength) {
-        const std::string_view base = candidate.substr(0, baseLength);
-        const std::string_view tail = candidate.substr(baseLength);
+        const std::string_view base(candidate.data(), baseLength);
+        const std::string_view tail(candidate.data() + baseLength, candidate.size() - baseLength);
         if (!baseRead_) {
             base_ = readingOf(base);
             baseRead_ = true;
