@@ -3,17 +3,19 @@ package com.xel.tools;
 import com.xel.runtime.XelJNIRunTime;
 import java.io.FileDescriptor;
 import java.io.FileOutputStream;
+import java.io.IOException;
+import java.io.InputStream;
 import java.io.PrintStream;
+import java.io.UncheckedIOException;
 import java.nio.charset.StandardCharsets;
 
 /** Asks libXelJNI for one output name, as a conversion would, and prints it. */
 public final class XelName {
-    private static final String USAGE = String.join("\n",
-            "usage: xelname getOutFileName PATH",
-            "       xelname getV5OutFileName PATH",
-            "       xelname updateNameOfV5File PART OUTDIR");
-
     public static void main(String[] args) {
+        if (args.length >= 1 && (args[0].equals("-h") || args[0].equals("--help"))) {
+            System.out.print(usage());
+            return;
+        }
         String name;
         if (args.length == 2 && args[0].equals("getOutFileName")) {
             name = XelJNIRunTime.getOutFileName(args[1]);
@@ -22,12 +24,22 @@ public final class XelName {
         } else if (args.length == 3 && args[0].equals("updateNameOfV5File")) {
             name = XelJNIRunTime.updateNameOfV5File(args[1], args[2]);
         } else {
-            System.err.println(USAGE);
+            System.err.print(usage());
             System.exit(2);
             return;
         }
         // The name's bytes go out as UTF-8 whatever the console's default is.
         PrintStream out = new PrintStream(new FileOutputStream(FileDescriptor.out), true, StandardCharsets.UTF_8);
         out.println(name);
+    }
+
+    // ./xelname prints the same file itself, so that asking it for help on a
+    // bare machine needs no JDK and no build.
+    private static String usage() {
+        try (InputStream in = XelName.class.getResourceAsStream("usage.txt")) {
+            return new String(in.readAllBytes(), StandardCharsets.UTF_8);
+        } catch (IOException e) {
+            throw new UncheckedIOException(e);
+        }
     }
 }
