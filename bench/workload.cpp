@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "exports.h"
 #include "fake_jvm.h"
+#include "linked_exports.h"
 
 namespace fs = std::filesystem;
 
@@ -53,13 +53,7 @@ const char* nameOf(Export e) {
 }
 
 jstring callExport(Export e, JNIEnv* env, jstring first, jstring second) {
-    switch (e) {
-        case Export::OutFileName: return Java_com_xel_runtime_XelJNIRunTime_getOutFileName(env, nullptr, first);
-        case Export::V5OutFileName: return Java_com_xel_runtime_XelJNIRunTime_getV5OutFileName(env, nullptr, first);
-        case Export::UpdateNameOfV5File:
-            return Java_com_xel_runtime_XelJNIRunTime_updateNameOfV5File(env, nullptr, first, second);
-    }
-    return nullptr;
+    return testsupport::callExport(nameOf(e), env, first, second);
 }
 
 const char* nameOf(Shape s) {
@@ -72,12 +66,8 @@ const char* nameOf(Shape s) {
 }
 
 TakenNames::TakenNames(Export e, Shape s, int k) {
-    std::string pattern = (fs::temp_directory_path() / "xel-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a folder in " + pattern);
-    root_ = pattern;
-
     const PathShape shape = shapeOf(s);
-    const std::string folder = root_ + shape.folders;
+    const std::string folder = scratch_.folder().string() + shape.folders;
     fs::create_directories(folder);
     const std::string stem = folder + "/" + shape.stem;
 
@@ -121,11 +111,6 @@ TakenNames::TakenNames(Export e, Shape s, int k) {
     input_ = fakejvm::toModifiedUtf8(input);
     ruled_ = fakejvm::toModifiedUtf8(candidates_.front());
     expected_ = fakejvm::toModifiedUtf8(candidates_.back());
-}
-
-TakenNames::~TakenNames() {
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
 }
 
 }  // namespace xelbench

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "scratch_folder.h"
+
 namespace xelbench {
 
 enum class Export { OutFileName, V5OutFileName, UpdateNameOfV5File };
@@ -36,7 +38,6 @@ jstring callExport(Export e, JNIEnv* env, jstring first, jstring second);
 class TakenNames {
 public:
     TakenNames(Export e, Shape s, int k);
-    ~TakenNames();
     TakenNames(const TakenNames&) = delete;
     TakenNames& operator=(const TakenNames&) = delete;
 
@@ -56,7 +57,7 @@ public:
     const std::string& expected() const { return expected_; }
 
 private:
-    std::string root_;
+    testsupport::ScratchFolder scratch_;
     std::string input_;
     std::string outDir_;
     std::string ruled_;

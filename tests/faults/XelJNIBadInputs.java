@@ -1,4 +1,3 @@
-import com.xel.runtime.XelJNIRunTime;
 import java.io.File;
 import java.io.IOException;
 import java.nio.charset.StandardCharsets;
@@ -12,11 +11,10 @@ import java.util.stream.Collectors;
 import java.util.stream.Stream;
 
 /**
- * Inputs a caller should not send, and disks it should not have, through a
- * real JVM; each has one defined outcome. What the shared case table can
- * hold is there; this covers strings no UTF-8 table holds, links, folders
- * without permission (as an unprivileged user when run as root), and all
- * numbers taken, which ends a child JVM.
+ * Disks a caller should not have, through a real JVM, where the shared case
+ * table cannot reach: folders without permission (seen by a child JVM as an
+ * unprivileged user when run as root), and all numbers taken, which ends a
+ * child JVM. Each has one defined outcome.
  * Runs in an empty working folder.
  * Usage: XelJNIBadInputs                          run the checks
  *        XelJNIBadInputs call METHOD ARG1 [ARG2]  print one result (the child)
@@ -31,53 +29,9 @@ public final class XelJNIBadInputs extends JvmSuite {
             System.out.print(call(args[1], args[2], args.length > 3 ? args[3] : null));
             System.exit(0);
         }
-        oddStringsComeBackWhole();
-        linksTakeTheName();
         foldersWithoutPermission();
         allNumbersTaken();
         finish();
-    }
-
-    /** Strings that come back exactly, edited only where the rules edit, at any length. */
-    private static void oddStringsComeBackWhole() {
-        String[][] stems = {
-            {"lone high surrogate", "a\uD800b"},
-            {"lone low surrogate", "a\uDC00b"},
-            {"U+0000", "a\u0000b"},
-            {"supplementary character", "\uD83D\uDE00"},
-            {"non-ASCII", "pièce部品"},
-            {"1023 chars", "n".repeat(1023 - 8)},
-            {"1024 chars", "n".repeat(1024 - 8)},
-            {"65,536 chars", "n".repeat(65536 - 8)},
-        };
-        for (String[] s : stems) {
-            String stem = s[1];
-            check("getOutFileName, " + s[0], XelJNIRunTime.getOutFileName("d\\" + stem + ".prt.1"), "d\\" + stem + "_proe1.prt");
-            check("getV5OutFileName, " + s[0], XelJNIRunTime.getV5OutFileName("d\\" + stem + ".CATPart"), "d\\" + stem + "_CATPart.prt");
-            check("updateNameOfV5File, " + s[0], XelJNIRunTime.updateNameOfV5File("w\\" + stem + ".prt", "o" + stem),
-                    "o" + stem + "\\" + stem + ".CATPart");
-        }
-    }
-
-    /** A link takes its name whether it dangles, points at itself or at a folder. */
-    private static void linksTakeTheName() throws IOException {
-        String[] kinds = {"dangling", "to itself", "to a folder"};
-        for (String kind : kinds) {
-            for (String name : new String[] {"b_proe1.prt", "g_CATPart.prt", "o\\b.CATPart"}) {
-                Path link = Path.of(name);
-                switch (kind) {
-                    case "dangling": Files.createSymbolicLink(link, Path.of("nowhere")); break;
-                    case "to itself": Files.createSymbolicLink(link, link); break;
-                    default:
-                        if (!Files.exists(Path.of("folder"))) Files.createDirectory(Path.of("folder"));
-                        Files.createSymbolicLink(link, Path.of("folder"));
-                }
-            }
-            check("getOutFileName, link " + kind, XelJNIRunTime.getOutFileName("b.prt.1"), "b_proe1_1.prt");
-            check("getV5OutFileName, link " + kind, XelJNIRunTime.getV5OutFileName("g.CATPart"), "g_CATPart-1.prt");
-            check("updateNameOfV5File, link " + kind, XelJNIRunTime.updateNameOfV5File("w\\b.prt", "o"), "o\\b-1.CATPart");
-            clearWork();
-        }
     }
 
     /**

@@ -10,95 +10,73 @@
 
 #include <cstdio>
 #include <exception>
-#include <fstream>
 #include <optional>
 #include <set>
-#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "call_export.h"
+#include "case_table.h"
 #include "fake_jvm.h"
 #include "platform.h"
 
 namespace {
 
-using OneString = jstring(JNICALL*)(JNIEnv*, jclass, jstring);
-using TwoStrings = jstring(JNICALL*)(JNIEnv*, jclass, jstring, jstring);
+using testsupport::Case;
+using testsupport::Entry;
 
-const std::string kNull = "<null>";
 const std::string kClass = "Java_com_xel_runtime_XelJNIRunTime_";
 
-struct Case {
-    std::string what, call, arg1, arg2, instances, taken, want, where;
-};
-
-std::vector<std::string> split(const std::string& text, const std::string& separator) {
-    std::vector<std::string> parts;
-    std::string::size_type from = 0;
-    for (std::string::size_type at; (at = text.find(separator, from)) != std::string::npos;
-         from = at + separator.size())
-        parts.push_back(text.substr(from, at - from));
-    parts.push_back(text.substr(from));
-    return parts;
+std::optional<std::string> mapped(const std::optional<std::string>& name) {
+    return name ? std::optional<std::string>(harness::mapDrive(*name)) : std::nullopt;
 }
 
-std::vector<Case> readTable(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + file);
-    std::vector<Case> cases;
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty() || line[0] == '#' || line.rfind("what\t", 0) == 0) continue;
-        const std::vector<std::string> f = split(line, "\t");
-        if (f.size() != 8) throw std::runtime_error("a case needs 8 columns: " + line);
-        cases.push_back({f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7]});
-    }
-    return cases;
+// Names of 65,536 bytes would bury the report.
+std::string shown(const std::optional<std::string>& name) {
+    if (!name) return "<null>";
+    if (name->size() <= 200) return "'" + *name + "'";
+    return "'" + name->substr(0, 200) + "...' (" + std::to_string(name->size()) + " bytes)";
 }
 
-std::string mapped(const std::string& name) { return name == kNull ? name : harness::mapDrive(name); }
-
-std::string shown(const std::optional<std::string>& name) { return name ? "'" + *name + "'" : kNull; }
+// The exports as a JVM binds them: by name, and on 32-bit Windows by the
+// stdcall-decorated name first.
+testsupport::Exports bind(void* library) {
+    const auto find = [&](const char* method, int references) {
+        void* entry = harness::findNativeMethod(library, kClass + method, references);
+        if (entry == nullptr) throw std::runtime_error(std::string("no export for ") + method);
+        return entry;
+    };
+    return {reinterpret_cast<testsupport::OneString>(find("getOutFileName", 3)),
+            reinterpret_cast<testsupport::OneString>(find("getV5OutFileName", 3)),
+            reinterpret_cast<testsupport::TwoStrings>(find("updateNameOfV5File", 4))};
+}
 
 class Runner {
 public:
-    Runner(void* library, std::string work) : library_(library), work_(std::move(work)) {}
+    Runner(const testsupport::Exports& exports, std::string work) : exports_(exports), work_(std::move(work)) {}
 
     void runCase(const Case& c) {
+        const std::string what = c.method + ": " + c.what + " (line " + std::to_string(c.line) + ")";
         std::set<std::string> made;
-        if (!c.taken.empty()) {
-            for (const std::string& name : split(c.taken, " | ")) {
-                harness::makeName(mapped(name));
-                made.insert(harness::nativeName(mapped(name)));
+        for (const Entry& e : c.before) {
+            const std::string name = harness::mapDrive(e.name);
+            switch (e.kind) {
+                case Entry::Kind::kFile: harness::makeFile(name); break;
+                case Entry::Kind::kFolder: harness::makeFolder(name); break;
+                case Entry::Kind::kLink: harness::makeLink(name, e.target); break;
             }
+            made.insert(harness::listedName(name));
         }
-        if (!c.instances.empty()) {
+        if (c.instances) {
             // The stand-in host library counts the lines that begin "instance ".
             std::string part;
-            for (int i = 0, n = std::stoi(c.instances); i < n; ++i)
-                part += "instance component" + std::to_string(i) + "\n";
-            harness::makeName(mapped(c.arg1), part);
-            made.insert(harness::nativeName(mapped(c.arg1)));
+            for (int i = 0; i < *c.instances; ++i) part += "instance component" + std::to_string(i) + "\n";
+            harness::makeFile(harness::mapDrive(c.arg1.value()), part);
+            made.insert(harness::listedName(harness::mapDrive(*c.arg1)));
         }
-        const std::string what = c.call + ": " + c.what;
-        const std::optional<std::string> want =
-            c.want == kNull ? std::nullopt : std::optional<std::string>(fakejvm::toModifiedUtf8(mapped(c.want)));
-        check(what, call(what, c.call, mapped(c.arg1), mapped(c.arg2)), want);
+        check(what, call(what, c.method, mapped(c.arg1), mapped(c.arg2)), mapped(c.want));
         checkTree(what, made);
-    }
-
-    // Names longer than any fixed buffer and than MAX_PATH, down a folder
-    // chain that really exists; '/' separates the folders on every platform.
-    void runLongNames() {
-        for (const std::size_t length : {300u, 1023u, 1024u, 3000u}) {
-            std::string folder = "L";
-            while (length - folder.size() - 5 > 200) folder += "/" + std::string(200, 'd');
-            const std::string base = folder + "/" + std::string(length - folder.size() - 5, 'p');
-            harness::makeName(base + "_proe.prt");
-            const std::string what = "getOutFileName: taken name, input of " + std::to_string(length) + " bytes";
-            check(what, call(what, "getOutFileName", base + ".prt", ""), base + "_proe_1.prt");
-            checkTree(what, {harness::nativeName(base + "_proe.prt")});
-        }
     }
 
     int report() const {
@@ -107,20 +85,10 @@ public:
     }
 
 private:
-    std::optional<std::string> call(const std::string& what, const std::string& method, const std::string& arg1,
-                                    const std::string& arg2) {
+    std::optional<std::string> call(const std::string& what, const std::string& method,
+                                    const std::optional<std::string>& arg1, const std::optional<std::string>& arg2) {
         fakejvm::FakeJvm jvm;
-        const auto string = [&](const std::string& text) {
-            return text == kNull ? nullptr : jvm.newString(fakejvm::toModifiedUtf8(text));
-        };
-        const bool two = method == "updateNameOfV5File";
-        void* entry = harness::findNativeMethod(library_, kClass + method, two ? 4 : 3);
-        if (entry == nullptr) {
-            fail(what, "no export for " + method);
-            return std::nullopt;
-        }
-        jstring result = two ? reinterpret_cast<TwoStrings>(entry)(jvm.env(), nullptr, string(arg1), string(arg2))
-                             : reinterpret_cast<OneString>(entry)(jvm.env(), nullptr, string(arg1));
+        const jstring result = testsupport::callExport(exports_, method, jvm.env(), jvm.string(arg1), jvm.string(arg2));
         if (jvm.charsTaken() != jvm.charsReleased()) fail(what, "a string's characters were not released");
         return jvm.bytesOf(result);
     }
@@ -139,7 +107,7 @@ private:
             ++passed_;
         } else {
             std::string listed;
-            for (const std::string& name : found) listed += " '" + name + "'";
+            for (const std::string& name : found) listed += " " + shown(name);
             fail(what + " (creates nothing)", "the folder holds" + listed);
         }
         harness::clearTree(work_);
@@ -150,7 +118,7 @@ private:
         std::printf("FAIL %s\n  %s\n", what.c_str(), why.c_str());
     }
 
-    void* library_;
+    testsupport::Exports exports_;
     std::string work_;
     int passed_ = 0;
     int failed_ = 0;
@@ -172,7 +140,7 @@ int run(int argc, char** argv) {
     }
     // Everything given relative to where the harness starts is fixed first,
     // since each case then runs in the work folder.
-    const std::vector<Case> cases = readTable(argv[2]);
+    const std::vector<Case> cases = testsupport::readCaseTable(argv[2]);
     const std::string work = harness::absolute(argv[3]);
     std::string error;
     void* library = harness::loadLibrary(argv[1], error);
@@ -183,10 +151,9 @@ int run(int argc, char** argv) {
     harness::enterFolder(work);
     if (!harness::listTree(work).empty()) throw std::runtime_error("the work folder is not empty: " + work);
 
-    Runner runner(library, work);
+    Runner runner(bind(library), work);
     for (const Case& c : cases)
         if (c.where.empty() || c.where == harness::platformWord()) runner.runCase(c);
-    runner.runLongNames();
     return runner.report();
 }
 

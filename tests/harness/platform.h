@@ -1,6 +1,5 @@
 // What the JNI harness needs from the platform: loading a library as a JVM
-// does, and making and listing the files of a case. Names are UTF-8 here and
-// reach the disk as the platform's Java would name them.
+// does, and making and listing the files of a case.
 #pragma once
 
 #include <set>
@@ -32,21 +31,32 @@ void* findNativeMethod(void* library, const std::string& jniName, int referenceA
 /// Absolute form of a name relative to the current folder.
 std::string absolute(const std::string& name);
 
-/// Makes a file (or, with a trailing '/', a folder) and every folder above it.
-void makeName(const std::string& name, const std::string& content = "");
+// Names below are what JNI hands the library: the modified UTF-8 of a Java
+// string (or, where no JVM could send them, other bytes, which POSIX takes
+// as they are). Each is made under the name a Java program would give it:
+// on POSIX as java.io spells the string, on Windows as its UTF-16 units.
+// Every folder above a name is made first.
 
-/// Every file and empty folder under `folder`, relative to it, with the
-/// platform's separator, so that the search's "creates nothing" can be shown.
+/// A file holding `content`.
+void makeFile(const std::string& name, const std::string& content = "");
+
+void makeFolder(const std::string& name);
+
+/// A symbolic link holding `target` as given; where links cannot be made,
+/// std::runtime_error.
+void makeLink(const std::string& name, const std::string& target);
+
+/// Every file, link and empty folder under `folder`, relative to it, so that
+/// the search's "creates nothing" can be shown.
 std::set<std::string> listTree(const std::string& folder);
+
+/// The name as listTree lists it once made.
+std::string listedName(const std::string& name);
 
 /// Removes everything under `folder`, keeping the folder.
 void clearTree(const std::string& folder);
 
 /// Makes the folder if needed and makes it the current one.
 void enterFolder(const std::string& folder);
-
-/// The name as the platform writes it after makeName, for comparison with
-/// listTree.
-std::string nativeName(const std::string& name);
 
 }  // namespace harness

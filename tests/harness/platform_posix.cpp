@@ -4,11 +4,21 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "modified_utf8.h"
 #include "platform.h"
 
 namespace fs = std::filesystem;
 
 namespace harness {
+namespace {
+
+fs::path spelled(const std::string& name) {
+    const fs::path path = fakejvm::javaIoFileNameOf(name);
+    if (path.has_parent_path()) fs::create_directories(path.parent_path());
+    return path;
+}
+
+}  // namespace
 
 const char* platformWord() { return "linux"; }
 
@@ -26,25 +36,24 @@ void* findNativeMethod(void* library, const std::string& jniName, int) { return 
 
 std::string absolute(const std::string& name) { return fs::absolute(name).string(); }
 
-void makeName(const std::string& name, const std::string& content) {
-    const bool folder = !name.empty() && name.back() == '/';
-    const fs::path path = folder ? name.substr(0, name.size() - 1) : name;
-    if (path.has_parent_path()) fs::create_directories(path.parent_path());
-    if (folder) {
-        fs::create_directory(path);
-    } else if (!(std::ofstream(path, std::ios::binary) << content)) {
-        throw std::runtime_error("cannot create " + name);
-    }
+void makeFile(const std::string& name, const std::string& content) {
+    if (!(std::ofstream(spelled(name), std::ios::binary) << content)) throw std::runtime_error("cannot create " + name);
 }
+
+void makeFolder(const std::string& name) { fs::create_directory(spelled(name)); }
+
+void makeLink(const std::string& name, const std::string& target) { fs::create_symlink(target, spelled(name)); }
 
 std::set<std::string> listTree(const std::string& folder) {
     std::set<std::string> names;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        if (entry.is_directory() && !fs::is_empty(entry.path())) continue;
+        if (!entry.is_symlink() && entry.is_directory() && !fs::is_empty(entry.path())) continue;
         names.insert(entry.path().lexically_relative(folder).string());
     }
     return names;
 }
+
+std::string listedName(const std::string& name) { return fakejvm::javaIoFileNameOf(name); }
 
 void clearTree(const std::string& folder) {
     for (const auto& entry : fs::directory_iterator(folder)) fs::remove_all(entry.path());
@@ -53,10 +62,6 @@ void clearTree(const std::string& folder) {
 void enterFolder(const std::string& folder) {
     fs::create_directories(folder);
     fs::current_path(folder);
-}
-
-std::string nativeName(const std::string& name) {
-    return !name.empty() && name.back() == '/' ? name.substr(0, name.size() - 1) : name;
 }
 
 }  // namespace harness

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "modified_utf8.h"
 #include "platform.h"
 
 namespace harness {
@@ -16,6 +17,14 @@ std::wstring wide(const std::string& utf8) {
     std::wstring out(static_cast<std::size_t>(length), L'\0');
     ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), length);
     return out;
+}
+
+// A Java string's units, which Java hands the wide API as they are.
+std::wstring javaName(const std::string& modifiedUtf8) {
+    std::u16string units;
+    if (!fakejvm::decodeModifiedUtf8(modifiedUtf8, units))
+        throw std::runtime_error("no Java string has these bytes: " + modifiedUtf8);
+    return std::wstring(units.begin(), units.end());
 }
 
 std::string narrow(const std::wstring& units) {
@@ -128,14 +137,9 @@ void* findNativeMethod(void* library, const std::string& jniName, int referenceA
 
 std::string absolute(const std::string& name) { return narrow(fullPath(wide(name))); }
 
-void makeName(const std::string& name, const std::string& content) {
-    const bool folder = !name.empty() && name.back() == '/';
-    const std::wstring full = longForm(wide(folder ? name.substr(0, name.size() - 1) : name));
+void makeFile(const std::string& name, const std::string& content) {
+    const std::wstring full = longForm(javaName(name));
     makeFolders(full);
-    if (folder) {
-        if (!::CreateDirectoryW(full.c_str(), nullptr)) fail("cannot make folder", full);
-        return;
-    }
     const HANDLE file =
         ::CreateFileW(full.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) fail("cannot create", full);
@@ -144,6 +148,16 @@ void makeName(const std::string& name, const std::string& content) {
         content.empty() || ::WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written, nullptr);
     ::CloseHandle(file);
     if (!ok) fail("cannot write", full);
+}
+
+void makeFolder(const std::string& name) {
+    const std::wstring full = longForm(javaName(name));
+    makeFolders(full);
+    if (!::CreateDirectoryW(full.c_str(), nullptr)) fail("cannot make folder", full);
+}
+
+void makeLink(const std::string& name, const std::string&) {
+    throw std::runtime_error("links are made on POSIX systems only: " + name);
 }
 
 std::set<std::string> listTree(const std::string& folder) {
@@ -160,11 +174,11 @@ void enterFolder(const std::string& folder) {
     if (!::SetCurrentDirectoryW(fullPath(wide(folder)).c_str())) fail("cannot enter", full);
 }
 
-std::string nativeName(const std::string& name) {
-    std::string out = !name.empty() && name.back() == '/' ? name.substr(0, name.size() - 1) : name;
-    for (char& c : out)
-        if (c == '/') c = '\\';
-    return out;
+std::string listedName(const std::string& name) {
+    std::wstring units = javaName(name);
+    for (wchar_t& c : units)
+        if (c == L'/') c = L'\\';
+    return narrow(units);
 }
 
 }  // namespace harness

@@ -4,17 +4,30 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
+#include "allocations.h"
 #include "modified_utf8.h"
 
 namespace fakejvm {
 namespace {
 
-// Every slot but three leads here. One function serves them all, so it
-// cannot say which was called; the core dump's backtrace can.
+constexpr std::size_t kSlots = sizeof(JNINativeInterface_) / sizeof(void*);
+
+// Every slot but three leads to one of these, each knowing its own number.
+// It aborts before returning, so how many arguments the caller pushed and
+// who pops them does not matter.
+template <std::size_t Slot>
 [[noreturn]] void forbiddenJniCall() {
-    std::fputs("fake JVM: the library called a JNI function it must not use\n", stderr);
+    std::fprintf(stderr, "fake JVM: the library called slot %zu of the JNI function table, which it must not use\n",
+                 Slot);
     std::abort();
+}
+
+template <std::size_t... Slots>
+void fillWithTraps(void** slots, std::index_sequence<Slots...>) {
+    const auto put = [slots](std::size_t slot, void (*trap)()) { std::memcpy(&slots[slot], &trap, sizeof trap); };
+    (put(Slots, forbiddenJniCall<Slots>), ...);
 }
 
 }  // namespace
@@ -41,9 +54,7 @@ std::string toModifiedUtf8(std::string_view utf8) {
 }
 
 FakeJvm::FakeJvm() : holder_{{&table_}, this} {
-    void (*trap)() = forbiddenJniCall;
-    auto* slots = reinterpret_cast<void**>(&table_);
-    for (std::size_t i = 0; i < sizeof table_ / sizeof(void*); ++i) std::memcpy(&slots[i], &trap, sizeof trap);
+    fillWithTraps(reinterpret_cast<void**>(&table_), std::make_index_sequence<kSlots>());
     table_.NewStringUTF = newStringUtf;
     table_.GetStringUTFChars = getStringUtfChars;
     table_.ReleaseStringUTFChars = releaseStringUtfChars;
@@ -62,6 +73,10 @@ jstring FakeJvm::newString(std::string_view modifiedUtf8) {
     return reinterpret_cast<jstring>(strings_.back().get());
 }
 
+jstring FakeJvm::string(const std::optional<std::string>& modifiedUtf8) {
+    return modifiedUtf8 ? newString(*modifiedUtf8) : nullptr;
+}
+
 std::optional<std::string> FakeJvm::bytesOf(jstring s) const {
     if (s == nullptr) return std::nullopt;
     return *reinterpret_cast<const std::string*>(s);
@@ -78,6 +93,7 @@ void FakeJvm::record(const char* call) const {
 }
 
 jstring JNICALL FakeJvm::newStringUtf(JNIEnv* env, const char* bytes) {
+    const testsupport::NotOurs jvmAllocations;
     FakeJvm& jvm = of(env);
     if (bytes == nullptr) {
         std::fputs("fake JVM: NewStringUTF given null\n", stderr);
@@ -89,6 +105,7 @@ jstring JNICALL FakeJvm::newStringUtf(JNIEnv* env, const char* bytes) {
 }
 
 const char* JNICALL FakeJvm::getStringUtfChars(JNIEnv* env, jstring s, jboolean* isCopy) {
+    const testsupport::NotOurs jvmAllocations;
     FakeJvm& jvm = of(env);
     if (s == nullptr) {
         std::fputs("fake JVM: GetStringUTFChars given null\n", stderr);
@@ -107,6 +124,7 @@ const char* JNICALL FakeJvm::getStringUtfChars(JNIEnv* env, jstring s, jboolean*
 }
 
 void JNICALL FakeJvm::releaseStringUtfChars(JNIEnv* env, jstring, const char* chars) {
+    const testsupport::NotOurs jvmAllocations;
     FakeJvm& jvm = of(env);
     auto it = std::find(jvm.outstanding_.begin(), jvm.outstanding_.end(), chars);
     if (it == jvm.outstanding_.end()) {

@@ -1,9 +1,10 @@
 // A stand-in for the JVM at the JNI boundary, for tests and benchmarks that
 // call the exports directly. It serves the three JNI functions the library is
-// allowed to use and aborts, naming the slot, on any other. Character arrays
-// it hands out are heap copies, so a read after release or a double release
-// shows up under a sanitizer or valgrind, and are counted, so a leak shows up
-// in a test.
+// allowed to use and aborts on any other, naming its slot in the JNI function
+// table. Character arrays it hands out are heap copies, so a read after
+// release or a double release shows up under a sanitizer or valgrind, and are
+// counted, so a leak shows up in a test. Its own allocations are never ours
+// to fail (allocations.h): a JVM's functions do not throw into the library.
 #pragma once
 
 #include <jni.h>
@@ -33,6 +34,9 @@ public:
 
     /// A Java string whose GetStringUTFChars bytes are exactly `modifiedUtf8`.
     jstring newString(std::string_view modifiedUtf8);
+
+    /// newString of the bytes, or a null jstring for nullopt.
+    jstring string(const std::optional<std::string>& modifiedUtf8);
 
     /// The bytes of a string the library returned; nullopt for null.
     std::optional<std::string> bytesOf(jstring s) const;

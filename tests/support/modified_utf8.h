@@ -1,6 +1,6 @@
-// Java's spelling of a string for JNI, for the test code that must produce
-// it: each UTF-16 unit written on its own, in one to three bytes, and U+0000
-// as the two bytes C0 80 so that no zero byte appears.
+// Java's spelling of a string for JNI, and the file name java.io makes of a
+// string, written for the test code on their own: the test side must not
+// borrow the library's decoding to check the library's decoding.
 #pragma once
 
 #include <string>
@@ -8,6 +8,8 @@
 
 namespace fakejvm {
 
+/// Each UTF-16 unit on its own, in one to three bytes, and U+0000 as the two
+/// bytes C0 80 so that no zero byte appears.
 inline void appendModifiedUtf8Unit(std::string& out, unsigned unit) {
     if (unit != 0 && unit < 0x80) {
         out += static_cast<char>(unit);
@@ -26,5 +28,19 @@ inline std::string encodeModifiedUtf8(std::u16string_view units) {
     for (const char16_t unit : units) appendModifiedUtf8Unit(out, unit);
     return out;
 }
+
+/// The units that modified UTF-8 bytes spell; false when no JVM could have
+/// written them (a zero byte, a 4-byte form, an overlong form other than
+/// C0 80, a sequence cut short or broken).
+bool decodeModifiedUtf8(std::string_view bytes, std::u16string& units);
+
+/// The bytes java.io names a file with on a UTF-8 system for the string of
+/// these units: each character in standard UTF-8, a surrogate pair as one
+/// character, and a surrogate without its partner as '?'.
+std::string javaIoFileName(std::u16string_view units);
+
+/// javaIoFileName of the string whose modified UTF-8 is `bytes`; bytes that
+/// no JVM sends are taken as they are, as a POSIX file system takes them.
+std::string javaIoFileNameOf(std::string_view bytes);
 
 }  // namespace fakejvm

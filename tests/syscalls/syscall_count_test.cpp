@@ -18,6 +18,7 @@
 
 #include "fake_jvm.h"
 #include "markers.h"
+#include "scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -92,16 +93,6 @@ void readTrace(const std::string& log, Traced& t) {
 
 class TracedCall : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "xel-syscalls-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
-
     // Each case gets a folder of its own, so no case sees another's names.
     std::string path(const std::string& caseFolder, const std::string& fileName) const {
         fs::create_directories(folder_ / caseFolder);
@@ -144,7 +135,8 @@ protected:
         return t;
     }
 
-    fs::path folder_;
+    testsupport::ScratchFolder scratch_;
+    const fs::path& folder_ = scratch_.folder();
 };
 
 // The k+1 names a search tests when its first k candidates are taken.

@@ -11,18 +11,15 @@
 #include <cstdio>
 #include <string>
 
-#include "exports.h"
 #include "fake_jvm.h"
+#include "linked_exports.h"
 #include "markers.h"
 
 int main(int argc, char** argv) {
-    using OneArgument = jstring(JNICALL*)(JNIEnv*, jclass, jstring);
-    OneArgument call = nullptr;
     const std::string exportName = argc > 1 ? argv[1] : "";
-    if (exportName == "getOutFileName") call = Java_com_xel_runtime_XelJNIRunTime_getOutFileName;
-    if (exportName == "getV5OutFileName") call = Java_com_xel_runtime_XelJNIRunTime_getV5OutFileName;
     const bool v5 = exportName == "updateNameOfV5File";
-    if (!(call != nullptr && argc == 3) && !(v5 && argc == 4)) {
+    const bool oneString = exportName == "getOutFileName" || exportName == "getV5OutFileName";
+    if (!(oneString && argc == 3) && !(v5 && argc == 4)) {
         std::fputs("usage: syscall_driver getOutFileName|getV5OutFileName PATH\n"
                    "       syscall_driver updateNameOfV5File PART OUTDIR\n",
                    stderr);
@@ -38,8 +35,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
 
     ::access(syscalls::kBeginMarker, F_OK);
-    jstring result = v5 ? Java_com_xel_runtime_XelJNIRunTime_updateNameOfV5File(jvm.env(), nullptr, first, second)
-                        : call(jvm.env(), nullptr, first);
+    const jstring result = testsupport::callExport(exportName, jvm.env(), first, second);
     ::access(syscalls::kEndMarker, F_OK);
 
     const auto bytes = jvm.bytesOf(result);

@@ -1,32 +1,25 @@
 // The exports called as the JVM calls them, through a JNIEnv of our own that
-// counts every character array taken and released.
+// counts every character array taken and released. What each returns for
+// which input is the case table's business; this is the JNI contract.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "exports.h"
 #include "fake_jvm.h"
+#include "linked_exports.h"
 
 namespace {
 
-using Export = jstring(JNICALL*)(JNIEnv*, jclass, jstring);
-
-struct Entry {
-    const char* what;
-    Export call;
-};
-const Entry kExports[] = {
-    {"getOutFileName", Java_com_xel_runtime_XelJNIRunTime_getOutFileName},
-    {"getV5OutFileName", Java_com_xel_runtime_XelJNIRunTime_getV5OutFileName},
-};
+// The exports of one string; updateNameOfV5File's contract is in host_test.
+const char* const kOneStringExports[] = {"getOutFileName", "getV5OutFileName"};
 
 TEST(Exports, ReturnNamesAndReleaseWhatTheyTake) {
     fakejvm::FakeJvm jvm;
     // No such folder exists, so every name comes back as the rule makes it.
-    const auto out = jvm.bytesOf(Java_com_xel_runtime_XelJNIRunTime_getOutFileName(
-        jvm.env(), nullptr, jvm.newString("no-such-folder\\bracket.prt.7")));
-    const auto v5 = jvm.bytesOf(Java_com_xel_runtime_XelJNIRunTime_getV5OutFileName(
-        jvm.env(), nullptr, jvm.newString("no-such-folder\\gear.CATPart")));
+    const auto out = jvm.bytesOf(
+        testsupport::callExport("getOutFileName", jvm.env(), jvm.newString("no-such-folder\\bracket.prt.7")));
+    const auto v5 = jvm.bytesOf(
+        testsupport::callExport("getV5OutFileName", jvm.env(), jvm.newString("no-such-folder\\gear.CATPart")));
     EXPECT_EQ(out, "no-such-folder\\bracket_proe7.prt");
     EXPECT_EQ(v5, "no-such-folder\\gear_CATPart.prt");
     EXPECT_EQ(jvm.charsTaken(), 2);
@@ -35,43 +28,24 @@ TEST(Exports, ReturnNamesAndReleaseWhatTheyTake) {
 }
 
 TEST(Exports, NullArgumentGivesNullAndTouchesNothing) {
-    for (const Entry& e : kExports) {
-        SCOPED_TRACE(e.what);
+    for (const char* method : kOneStringExports) {
+        SCOPED_TRACE(method);
         fakejvm::FakeJvm jvm;
-        EXPECT_EQ(e.call(jvm.env(), nullptr, nullptr), nullptr);
+        EXPECT_EQ(testsupport::callExport(method, jvm.env(), nullptr), nullptr);
         EXPECT_EQ(jvm.charsTaken(), 0);
         EXPECT_EQ(jvm.stringsCreated(), 0);
     }
 }
 
 TEST(Exports, JvmOutOfMemoryGivesNull) {
-    for (const Entry& e : kExports) {
-        SCOPED_TRACE(e.what);
+    for (const char* method : kOneStringExports) {
+        SCOPED_TRACE(method);
         fakejvm::FakeJvm jvm;
         jvm.failGetStringUTFChars(true);
-        EXPECT_EQ(e.call(jvm.env(), nullptr, jvm.newString("a.prt")), nullptr);
+        EXPECT_EQ(testsupport::callExport(method, jvm.env(), jvm.newString("a.prt")), nullptr);
         EXPECT_EQ(jvm.charsReleased(), 0) << "nothing was taken, so nothing may be released";
         EXPECT_EQ(jvm.stringsCreated(), 0);
     }
-}
-
-TEST(Exports, LongNamesComeBackWhole) {
-    for (const std::size_t length : {1023u, 1024u, 65536u}) {
-        SCOPED_TRACE(length);
-        fakejvm::FakeJvm jvm;
-        const std::string folder = "no-such-folder\\" + std::string(length, 'a');
-        const auto name = jvm.bytesOf(
-            Java_com_xel_runtime_XelJNIRunTime_getV5OutFileName(jvm.env(), nullptr, jvm.newString(folder + ".x")));
-        EXPECT_EQ(name, folder + "_x.prt");
-    }
-}
-
-TEST(Exports, NonAsciiBytesComeBackUnchanged) {
-    fakejvm::FakeJvm jvm;
-    const std::string smiley = fakejvm::toModifiedUtf8("\xF0\x9F\x98\x80");
-    const auto name = jvm.bytesOf(Java_com_xel_runtime_XelJNIRunTime_getOutFileName(
-        jvm.env(), nullptr, jvm.newString("no-such-folder\\" + smiley + ".prt.2")));
-    EXPECT_EQ(name, "no-such-folder\\" + smiley + "_proe2.prt");
 }
 
 }  // namespace

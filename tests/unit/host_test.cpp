@@ -2,20 +2,15 @@
 // calls into the host library, seen through the stand-in's call log.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "environment.h"
-#include "exports.h"
 #include "fake_jvm.h"
 #include "host_kind.h"
-
-namespace fs = std::filesystem;
+#include "linked_exports.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -40,27 +35,20 @@ TEST(KindForChildren, OnlyASuccessfulListingWithInstancesMakesAProduct) {
 class HostCalls : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::random_device seed;
-        folder_ = fs::temp_directory_path() / ("xel-host-" + std::to_string(seed()));
-        fs::create_directory(folder_);
         // Where a backslash separates, the part path's folder must exist;
         // elsewhere the part is one file whose name holds a backslash.
-        fs::create_directory(folder_ / "work");
-        log_ = (folder_ / "calls.log").string();
+        scratch_.mkdir("work");
+        log_ = path("calls.log");
         testenv::setVariable("HOSTSVC_STANDIN_LOG", log_.c_str());
         jvm_.recordCallsTo(log_);
     }
-    void TearDown() override {
-        testenv::unsetVariable("HOSTSVC_STANDIN_LOG");
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
+    void TearDown() override { testenv::unsetVariable("HOSTSVC_STANDIN_LOG"); }
 
-    std::string path(const std::string& fileName) const { return folder_.string() + "/" + fileName; }
+    std::string path(const std::string& fileName) const { return scratch_.path(fileName); }
 
     std::optional<std::string> update(const std::optional<std::string>& part, const std::optional<std::string>& dir) {
-        return jvm_.bytesOf(Java_com_xel_runtime_XelJNIRunTime_updateNameOfV5File(
-            jvm_.env(), nullptr, part ? jvm_.newString(*part) : nullptr, dir ? jvm_.newString(*dir) : nullptr));
+        return jvm_.bytesOf(
+            testsupport::callExport("updateNameOfV5File", jvm_.env(), jvm_.string(part), jvm_.string(dir)));
     }
 
     std::vector<std::string> calls() const {
@@ -70,7 +58,7 @@ protected:
         return lines;
     }
 
-    fs::path folder_;
+    testsupport::ScratchFolder scratch_;
     std::string log_;
     fakejvm::FakeJvm jvm_;
 };

@@ -5,27 +5,25 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <random>
+#include <memory>
 #include <string>
+
+#include "scratch_folder.h"
 
 class OnDisk : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::random_device seed;
-        folder_ = std::filesystem::temp_directory_path() / ("xel-test-" + std::to_string(seed()));
-        std::filesystem::create_directory(folder_);
+        scratch_ = std::make_unique<testsupport::ScratchFolder>();
+        folder_ = scratch_->folder();
     }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
+    void TearDown() override { scratch_.reset(); }
 
     // Names are handed to the library as bytes; the folder prefix holds no
     // '.' or backslash of its own making, so the rules only ever see the file
     // name part.
-    std::string path(const std::string& fileName) const { return folder_.string() + "/" + fileName; }
-    void touch(const std::string& fileName) const { std::ofstream(path(fileName)).put('x'); }
+    std::string path(const std::string& fileName) const { return scratch_->path(fileName); }
+    void touch(const std::string& fileName) const { scratch_->touch(fileName); }
 
+    std::unique_ptr<testsupport::ScratchFolder> scratch_;
     std::filesystem::path folder_;
 };

@@ -1,6 +1,6 @@
 package com.xel.bench;
 
-import com.xel.runtime.XelJNIRunTime;
+import com.xel.testsupport.NativeMethods;
 import java.io.BufferedInputStream;
 import java.io.FileInputStream;
 import java.io.IOException;
@@ -234,11 +234,8 @@ public final class NamingBench {
         }
 
         Supplier<String> jni() {
-            switch (export) {
-                case OUT: return () -> XelJNIRunTime.getOutFileName(input);
-                case V5_OUT: return () -> XelJNIRunTime.getV5OutFileName(input);
-                default: return () -> XelJNIRunTime.updateNameOfV5File(input, outDir);
-            }
+            NativeMethods.Method method = NativeMethods.named(export.title);
+            return () -> method.call(input, outDir);
         }
 
         Supplier<String> pure(Exists exists) {

@@ -1,0 +1,44 @@
+// The shared case table (tests/cases/naming.tsv) read for the C++ runners,
+// with every string as the modified UTF-8 that JNI hands the library. The
+// table's own header says what its columns and escapes mean.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace testsupport {
+
+/// One thing the case's folder holds before the call.
+struct Entry {
+    enum class Kind { kFile, kFolder, kLink };
+    Kind kind;
+    std::string name;    // modified UTF-8, relative to the case's folder
+    std::string target;  // a link's target, exactly as the link holds it
+};
+
+struct Case {
+    int line;  // in the table, for messages
+    std::string what;
+    std::string method;
+    std::optional<std::string> arg1;  // nullopt for <null>
+    std::optional<std::string> arg2;
+    std::optional<int> instances;  // a part file at arg1 with this many instances
+    std::vector<Entry> before;
+    std::optional<std::string> want;
+    std::string where;  // empty, or the one platform word the case holds on
+};
+
+/// The table's text of one string, escapes undone, as modified UTF-8.
+///   {U+D800}  one UTF-16 unit          {0xFF}  one raw byte (no JVM sends it)
+///   {3*ab}    ababab
+/// Throws std::invalid_argument on a malformed escape.
+std::string decodeTableText(std::string_view text);
+
+/// Every case of the table in `file`, with `{thread}` replaced by
+/// `threadWord` first (the stress runs' call list uses it). Throws
+/// std::runtime_error naming the line of a malformed case.
+std::vector<Case> readCaseTable(const std::string& file, const std::string& threadWord = "");
+
+}  // namespace testsupport
