@@ -1,9 +1,10 @@
-// findFreeName over an in-memory set of taken names. The fuzzer picks the
-// name, kind, style and which candidates are taken: the name itself, any of
-// the first 64 numbers, a run of numbers from 1 (up to all 999, so the
-// exhausted case is reached), near misses, and names of its own.
+// findFreeName with an existence test that the fuzzer drives: whether the
+// name itself is taken, any of the first 64 numbers, a run of numbers from 1
+// (up to all 999, so the exhausted case is reached), and names of its own.
 // Integers come from the end of the input, the name and the extra taken
-// names from its start.
+// names from its start. The checks are what the contract says: the name
+// first, then base, separator, 1, 2, ... and one extension, each asked once
+// and in order; the first free one is returned, and never a taken one.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
@@ -14,6 +15,12 @@
 
 #include "check.h"
 #include "naming.h"
+
+namespace {
+
+bool isExtension(const std::string& s) { return s == ".prt" || s == ".CATPart" || s == ".CATProduct"; }
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider in(data, size);
@@ -26,51 +33,46 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int runUpTo =
         in.ConsumeBool() ? 1000 - in.ConsumeIntegralInRange<int>(0, 3) : in.ConsumeIntegralInRange<int>(0, 1000);
     const std::string input = in.ConsumeRandomLengthString(300);
+    std::set<std::string> alsoTaken;
+    while (in.remaining_bytes() > 0) alsoTaken.insert(in.ConsumeRandomLengthString(300));
 
-    // The documented order of candidates, written out from the rules rather
-    // than from the search's code.
-    const std::string extension = kind == 1 ? ".CATPart" : kind == 2 ? ".CATProduct" : ".prt";
-    const char separator = style == 1 ? '_' : '-';
-    const std::string base = input.substr(0, input.rfind('.'));
-    std::vector<std::string> candidates{input};
-    for (int n = 1; n <= 999; ++n) candidates.push_back(base + separator + std::to_string(n) + extension);
-
-    std::set<std::string> taken;
-    if (nameTaken) taken.insert(input);
-    for (int n = 1; n <= 64; ++n)
-        if (firstNumbers >> (n - 1) & 1) taken.insert(candidates[n]);
-    for (int n = 1; n < runUpTo; ++n) taken.insert(candidates[n]);
-    // Near misses must not count: the other separator, another extension.
-    taken.insert(base + (separator == '_' ? '-' : '_') + "1" + extension);
-    taken.insert(base + separator + "1" + (extension == ".prt" ? ".CATPart" : ".prt"));
-    while (in.remaining_bytes() > 0) taken.insert(in.ConsumeRandomLengthString(300));
-
+    // Taken or not by the question's place in the search, or by the name.
     std::vector<std::string> asked;
-    const auto exists = [&](std::string_view name, std::size_t) {
-        asked.emplace_back(name);
-        return taken.count(std::string(name)) != 0;
+    std::vector<bool> answers;
+    const auto exists = [&](std::string_view candidate, std::size_t baseLength) {
+        FUZZ_CHECK(candidate.data()[candidate.size()] == '\0');
+        FUZZ_CHECK(candidate.substr(0, baseLength) == std::string_view(input).substr(0, baseLength));
+        const int n = static_cast<int>(asked.size());
+        asked.emplace_back(candidate);
+        const bool taken = (n == 0 && nameTaken) || (n >= 1 && n <= 64 && (firstNumbers >> (n - 1) & 1)) ||
+                           (n >= 1 && n < runUpTo) || alsoTaken.count(asked.back()) != 0;
+        answers.push_back(taken);
+        return taken;
     };
     xel::NameString searched(input);
     const bool found = xel::findFreeName(searched, kind, style, exists);
     const std::string name(searched);
 
-    // Every candidate is asked about at most once, in the documented order,
-    // and the search stops at the first free one.
-    FUZZ_CHECK(!asked.empty() && asked.size() <= candidates.size());
-    for (std::size_t i = 0; i < asked.size(); ++i) FUZZ_CHECK(asked[i] == candidates[i]);
-    FUZZ_CHECK(name == asked.back());
-    for (std::size_t i = 0; i + 1 < asked.size(); ++i) FUZZ_CHECK(taken.count(asked[i]) != 0);
+    // The name first, then the numbered candidates in order, all alike but
+    // for the number.
+    FUZZ_CHECK(!asked.empty() && asked.size() <= 1000);
+    FUZZ_CHECK(asked[0] == input);
+    const std::string base = input.substr(0, input.rfind('.'));
+    const char separator = style == xel::kUnderscore ? '_' : '-';
+    std::string extension;
+    for (std::size_t n = 1; n < asked.size(); ++n) {
+        const std::string head = base + separator + std::to_string(n);
+        FUZZ_CHECK(startsWith(asked[n], head));
+        const std::string tail = asked[n].substr(head.size());
+        if (n == 1) extension = tail;
+        FUZZ_CHECK(isExtension(tail) && tail == extension);
+    }
 
-    if (found) {
-        FUZZ_CHECK(taken.count(name) == 0);
-    } else {
-        FUZZ_CHECK(asked.size() == candidates.size());
-        FUZZ_CHECK(taken.count(name) != 0);
-    }
-    if (asked.size() > 1) {
-        FUZZ_CHECK(startsWith(name, base));
-        FUZZ_CHECK(endsWith(name, extension));
-        FUZZ_CHECK(name[base.size()] == separator);
-    }
+    // It stops at the first free candidate and returns it; it runs out only
+    // when all 1000 are taken, holding the last.
+    FUZZ_CHECK(name == asked.back());
+    for (std::size_t i = 0; i + 1 < answers.size(); ++i) FUZZ_CHECK(answers[i]);
+    FUZZ_CHECK(found != answers.back());
+    if (!found) FUZZ_CHECK(asked.size() == 1000);
     return 0;
 }

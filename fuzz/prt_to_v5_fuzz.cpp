@@ -1,5 +1,7 @@
-// prtToV5Name over any bytes and any kind: the name is cut at its last '.'
-// and ends in ".CATPart" for the part kind, ".CATProduct" for every other.
+// prtToV5Name over any bytes and any kind, held to what its contract says:
+// a name without '.' is left alone; otherwise every byte before the last '.'
+// is kept, and right after them comes the kind's extension, ".CATPart" for
+// the part kind and ".CATProduct" for every other, and nothing else.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
@@ -22,7 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(name == input);
         return 0;
     }
-    const std::string extension = kind == 1 ? ".CATPart" : ".CATProduct";
-    FUZZ_CHECK(name == input.substr(0, dot) + extension);
+    const std::string kept = input.substr(0, dot);
+    FUZZ_CHECK(startsWith(name, kept));
+    const std::string added = name.substr(kept.size());
+    FUZZ_CHECK(added == (kind == xel::kV5Part ? ".CATPart" : ".CATProduct"));
     return 0;
 }

@@ -1,5 +1,8 @@
-// relocateToDirectory over any two byte strings: the directory exactly as
-// given, then the part path from its last backslash; empty without one.
+// relocateToDirectory over any two byte strings, held to what its contract
+// says: empty when the part path has no backslash; otherwise the directory
+// exactly as given, then a backslash and the part's file name, the bytes
+// after its last backslash, which the part path ends with. Its inputs stay
+// as they were.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
@@ -19,14 +22,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string relocated(xel::relocateToDirectory(partPath, outDir));
 
     FUZZ_CHECK(partPath == copyOfPart && outDir == copyOfDir);
-    const std::size_t slash = partPath.rfind('\\');
-    if (slash == std::string::npos) {
+    if (partPath.find('\\') == std::string::npos) {
         FUZZ_CHECK(relocated.empty());
         return 0;
     }
     FUZZ_CHECK(startsWith(relocated, outDir));
-    FUZZ_CHECK(relocated.size() == outDir.size() + partPath.size() - slash);
-    FUZZ_CHECK(relocated.compare(outDir.size(), std::string::npos, partPath, slash) == 0);
-    FUZZ_CHECK(relocated[outDir.size()] == '\\');
+    const std::string fileName = relocated.substr(outDir.size());
+    FUZZ_CHECK(!fileName.empty() && fileName[0] == '\\');
+    FUZZ_CHECK(fileName.find('\\', 1) == std::string::npos);
+    FUZZ_CHECK(endsWith(partPath, fileName));
     return 0;
 }

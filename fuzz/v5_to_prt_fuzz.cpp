@@ -1,5 +1,8 @@
-// v5ToPrtName over any bytes: the last '.' becomes '_', every other byte
-// stays where it was, and ".prt" follows.
+// v5ToPrtName over any bytes, held to what its contract says: a name without
+// '.' is left alone; otherwise the extension is folded into the name, so the
+// result ends in ".prt", the dot that ".prt" brings is its last, and taking
+// that ".prt" away leaves the input with its last '.' turned into '_' and not
+// a byte more or less.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -18,10 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(name == input);
         return 0;
     }
-    FUZZ_CHECK(name.size() == input.size() + 4);
-    FUZZ_CHECK(startsWith(name, input.substr(0, dot)));
-    FUZZ_CHECK(name[dot] == '_');
-    FUZZ_CHECK(name.compare(dot + 1, input.size() - dot - 1, input, dot + 1) == 0);
     FUZZ_CHECK(endsWith(name, ".prt"));
+    const std::string folded = name.substr(0, name.size() - 4);
+    FUZZ_CHECK(name.rfind('.') == folded.size());
+    FUZZ_CHECK(folded.size() == input.size());
+    for (std::size_t i = 0; i < input.size(); ++i) FUZZ_CHECK(folded[i] == (i == dot ? '_' : input[i]));
     return 0;
 }
