@@ -1,3 +1,5 @@
+// The decoding that decides which file the existence test looks up, and so
+// what counts as taken (on Windows the decoded units are the name itself).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,19 +8,84 @@
 
 namespace {
 
-// The test reads whole words where it can, so a high byte must be found in
-// every position of a word, in the tail after the last word, and not be
-// made up where there is none.
+TEST(DecodeModifiedUtf8, AcceptsWhatAJvmWritesAndNothingElse) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool accepted;
+        std::u16string units;  // when accepted
+    };
+    const Case cases[] = {
+        {"ASCII", "ab", true, u"ab"},
+        {"two-byte form", "\xC3\xA9", true, u"\u00E9"},
+        {"three-byte form", "\xE9\x83\xA8", true, u"\u90E8"},
+        {"C0 80 is U+0000", "a\xC0\x80", true, std::u16string(u"a") + char16_t(0)},
+        {"a surrogate pair, one unit at a time", "\xED\xA0\xBD\xED\xB8\x80", true, u"\xD83D\xDE00"},
+        {"an unpaired surrogate", "\xED\xA0\x80", true, u"\xD800"},
+        {"C1 81: an overlong 'A'", "\xC1\x81", false, u""},
+        {"E0 80 80: an overlong U+0000", "\xE0\x80\x80", false, u""},
+        {"a four-byte form", "\xF0\x9F\x98\x80", false, u""},
+        {"a raw zero byte", std::string("a\0b", 3), false, u""},
+        {"a sequence cut short at the end", "a\xE9\x83", false, u""},
+        {"a sequence broken by ASCII", "\xC3(", false, u""},
+        {"a continuation byte alone", "\x80", false, u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::u16string units = u"left over";
+        EXPECT_EQ(xel::decodeModifiedUtf8(c.bytes, units), c.accepted);
+        EXPECT_EQ(units, c.accepted ? c.units : u"") << "rejected bytes decode to nothing";
+
+        std::u16string seen;
+        EXPECT_EQ(xel::forEachModifiedUtf8Unit(c.bytes, [&](char16_t unit) { seen += unit; }), c.accepted);
+        if (c.accepted) {
+            EXPECT_EQ(seen, c.units);
+        }
+    }
+}
+
+TEST(EncodeUtf8AsJavaIoDoes, WritesPairsWholeAndUnpairedSurrogatesAsQuestionMarks) {
+    struct Case {
+        const char* what;
+        std::u16string units;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"BMP characters", u"\u00E9\u90E8", "\xC3\xA9\xE9\x83\xA8"},
+        {"a pair is one four-byte character", u"\xD83D\xDE00", "\xF0\x9F\x98\x80"},
+        {"a high surrogate before another character",
+         u"\xD800"
+         u"b",
+         "?b"},
+        {"a high surrogate at the end", u"a\xD800", "a?"},
+        {"a low surrogate alone", u"\xDC00", "?"},
+        {"two high surrogates, then a low one", u"\xD83D\xD83D\xDE00", "?\xF0\x9F\x98\x80"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(xel::encodeUtf8AsJavaIoDoes(c.units), c.bytes);
+    }
+}
+
+// The tests read whole words where they can, so a byte that matters must be
+// found in every position of a word, in the tail after the last word, and not
+// be made up where there is none.
 TEST(IsAscii, FindsAHighByteAnywhere) {
     for (std::size_t length = 0; length <= 20; ++length) {
         SCOPED_TRACE(length);
         EXPECT_TRUE(xel::isAscii(std::string(length, '\x7F')));
+        EXPECT_TRUE(xel::isPlainAscii(std::string(length, '\x01')));
         for (std::size_t at = 0; at < length; ++at) {
             for (const char high : {'\x80', '\xC3', '\xFF'}) {
                 std::string bytes(length, 'a');
                 bytes[at] = high;
                 EXPECT_FALSE(xel::isAscii(bytes)) << "high byte at " << at;
+                EXPECT_FALSE(xel::isPlainAscii(bytes)) << "high byte at " << at;
             }
+            std::string zero(length, 'a');
+            zero[at] = '\0';
+            EXPECT_TRUE(xel::isAscii(zero));
+            EXPECT_FALSE(xel::isPlainAscii(zero)) << "zero byte at " << at;
         }
     }
 }
