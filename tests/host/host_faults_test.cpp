@@ -1,0 +1,153 @@
+// The exports with a host whose answer the test sets (scripted_hostsvc, bound
+// in place of the stand-in), and with operator new failing on purpose: what
+// the library does when the host or the memory lets it down.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "allocations.h"
+#include "fake_jvm.h"
+#include "linked_exports.h"
+#include "scratch_folder.h"
+#include "scripted_host.h"
+
+namespace {
+
+std::optional<std::string> call(fakejvm::FakeJvm& jvm, const std::string& method, const std::string& first,
+                                const std::string& second = "") {
+    return jvm.bytesOf(testsupport::callExport(method, jvm.env(), jvm.newString(first), jvm.newString(second)));
+}
+
+// Only a successful listing with instances makes a product; the count a
+// failing host leaves behind must not be read.
+TEST(ScriptedHost, OnlyASuccessfulListingWithInstancesMakesAProduct) {
+    struct Case {
+        int status;
+        int count;
+        const char* want;
+    };
+    const Case cases[] = {
+        {0, 7, "o\\p.CATProduct"},  // this host, and not the stand-in, is the one bound
+        {0, 0, "o\\p.CATPart"},
+        {1, 7, "o\\p.CATPart"},
+        {-1, 7, "o\\p.CATPart"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("status " + std::to_string(c.status) + ", count " + std::to_string(c.count));
+        scripted_host_answer(c.status, c.count);
+        fakejvm::FakeJvm jvm;
+        EXPECT_EQ(call(jvm, "updateNameOfV5File", "w\\p.prt", "o"), c.want);
+    }
+    scripted_host_answer(0, 0);
+}
+
+int hostCallsAtFailure = -1;
+void noteHostCalls() { hostCallsAtFailure = scripted_host_calls(); }
+
+struct Scenario {
+    const char* what;
+    const char* method;
+    std::string first;
+    std::string second;
+    std::string want;
+};
+
+// Fails the 1st allocation of ours in the call, then the 2nd, and so on until
+// a call makes all of them: each answer must be null or the right name; every
+// string taken is released exactly once; the host is not called after a
+// failure. Names that fit the call's own storage reach no allocation at all,
+// so these are longer than that.
+void failEachAllocationInTurn(const Scenario& s) {
+    SCOPED_TRACE(s.what);
+    int failures = 0;
+    for (std::size_t n = 1;; ++n) {
+        SCOPED_TRACE("allocation " + std::to_string(n) + " fails");
+        fakejvm::FakeJvm jvm;
+        const jstring first = jvm.newString(s.first);
+        const jstring second = jvm.newString(s.second);
+        hostCallsAtFailure = -1;
+        testsupport::watchAllocations(n, noteHostCalls);
+        const jstring result = testsupport::callExport(s.method, jvm.env(), first, second);
+        testsupport::stopWatching();
+        const std::optional<std::string> got = jvm.bytesOf(result);
+        if (got) {
+            EXPECT_EQ(*got, s.want) << "a wrong name, never null or the right one";
+        }
+        EXPECT_EQ(jvm.charsTaken(), jvm.charsReleased());
+        if (!testsupport::allocationFailed()) {
+            EXPECT_EQ(got, s.want) << "no allocation failed, so the call must succeed";
+            break;
+        }
+        ++failures;
+        EXPECT_EQ(scripted_host_calls(), hostCallsAtFailure) << "the host was called after the failure";
+    }
+    EXPECT_GT(failures, 0) << "no allocation was reached: the names fit the call's own storage";
+}
+
+TEST(FailingAllocations, GiveNullOrTheRightNameAndReleaseEverything) {
+    const testsupport::ScratchFolder scratch(testsupport::ScratchFolder::Enter::kYes);
+    scripted_host_answer(0, 3);
+    // A name far past any storage on the stack, and free: too long for a
+    // file system to hold.
+    const std::string huge = "d\\p\xC3\xA8" + std::string(20000, 'n');
+    // A name past the call's own storage that a file system can hold, down a
+    // chain of folders, with its first two candidates taken.
+    std::string chain = "c";
+    for (int i = 0; i < 14; ++i) chain += "/" + std::string(200, 'f');
+    chain += "/o";
+    const std::string file = "\xC3\xA9" + std::string(100, 'g');
+    const std::string deep = chain + "/" + file;
+    const std::string deepV5 = chain + "\\" + file;  // the V5 export's output folder is used as given
+    for (const std::string& taken : {deep + "_proe1.prt", deep + "_proe1_1.prt", deep + "_CATPart.prt",
+                                     deep + "_CATPart-1.prt", deepV5 + ".CATProduct", deepV5 + "-1.CATProduct"})
+        scratch.touch(taken);
+
+    const Scenario scenarios[] = {
+        {"getOutFileName, a huge name", "getOutFileName", huge + ".prt.1", "", huge + "_proe1.prt"},
+        {"getV5OutFileName, a huge name", "getV5OutFileName", huge + ".CATPart", "", huge + "_CATPart.prt"},
+        {"updateNameOfV5File, huge names", "updateNameOfV5File", "w\\p.prt", huge, huge + "\\p.CATProduct"},
+        {"getOutFileName, a deep name taken twice", "getOutFileName", deep + ".prt.1", "", deep + "_proe1_2.prt"},
+        {"getV5OutFileName, a deep name taken twice", "getV5OutFileName", deep + ".CATPart", "",
+         deep + "_CATPart-2.prt"},
+        {"updateNameOfV5File, a deep name taken twice", "updateNameOfV5File",
+         "w\\" + file + ".prt", chain, deepV5 + "-2.CATProduct"},
+    };
+    for (const Scenario& s : scenarios) failEachAllocationInTurn(s);
+    scripted_host_answer(0, 0);
+}
+
+// The call's names of the usual lengths live on its own stack: no allocation
+// of ours at all, whatever the search goes through. A count, not a time.
+TEST(FailingAllocations, NamesOfTheUsualLengthsTakeNothingFromTheHeap) {
+    const testsupport::ScratchFolder scratch(testsupport::ScratchFolder::Enter::kYes);
+    scripted_host_answer(0, 0);
+    const std::string stem = "parts/pi\xC3\xA8"
+                             "ce-" +
+                             std::string(200, 'x');
+    for (const char* taken : {"_proe7.prt", "_proe7_1.prt", "_CATPart.prt", ".CATPart", "-1.CATPart"})
+        scratch.touch(stem + taken);
+    struct Case {
+        const char* method;
+        std::string first;
+        std::string second;
+    };
+    const Case cases[] = {
+        {"getOutFileName", stem + ".prt.7", ""},
+        {"getV5OutFileName", stem + ".CATPart", ""},
+        {"updateNameOfV5File", "w\\" + stem.substr(6) + ".prt", "parts"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method);
+        fakejvm::FakeJvm jvm;
+        const jstring first = jvm.newString(c.first);
+        const jstring second = jvm.newString(c.second);
+        testsupport::watchAllocations(0);
+        const jstring result = testsupport::callExport(c.method, jvm.env(), first, second);
+        testsupport::stopWatching();
+        EXPECT_TRUE(jvm.bytesOf(result).has_value());
+        EXPECT_EQ(testsupport::allocationsSeen(), 0u);
+    }
+}
+
+}  // namespace
