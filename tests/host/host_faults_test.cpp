@@ -110,8 +110,8 @@ TEST(FailingAllocations, GiveNullOrTheRightNameAndReleaseEverything) {
         {"getOutFileName, a deep name taken twice", "getOutFileName", deep + ".prt.1", "", deep + "_proe1_2.prt"},
         {"getV5OutFileName, a deep name taken twice", "getV5OutFileName", deep + ".CATPart", "",
          deep + "_CATPart-2.prt"},
-        {"updateNameOfV5File, a deep name taken twice", "updateNameOfV5File",
-         "w\\" + file + ".prt", chain, deepV5 + "-2.CATProduct"},
+        {"updateNameOfV5File, a deep name taken twice", "updateNameOfV5File", "w\\" + file + ".prt", chain,
+         deepV5 + "-2.CATProduct"},
     };
     for (const Scenario& s : scenarios) failEachAllocationInTurn(s);
     scripted_host_answer(0, 0);
