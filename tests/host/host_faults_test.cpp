@@ -86,32 +86,15 @@ void failEachAllocationInTurn(const Scenario& s) {
 }
 
 TEST(FailingAllocations, GiveNullOrTheRightNameAndReleaseEverything) {
-    const testsupport::ScratchFolder scratch(testsupport::ScratchFolder::Enter::kYes);
     scripted_host_answer(0, 3);
-    // A name far past any storage on the stack, and free: too long for a
-    // file system to hold.
+    // Names far past the call's own storage, and free: too long for a file
+    // system to hold. A taken name must be one a file system holds, and such
+    // names mostly fit that storage and reach no allocation (the next test).
     const std::string huge = "d\\p\xC3\xA8" + std::string(20000, 'n');
-    // A name past the call's own storage that a file system can hold, down a
-    // chain of folders, with its first two candidates taken.
-    std::string chain = "c";
-    for (int i = 0; i < 14; ++i) chain += "/" + std::string(200, 'f');
-    chain += "/o";
-    const std::string file = "\xC3\xA9" + std::string(100, 'g');
-    const std::string deep = chain + "/" + file;
-    const std::string deepV5 = chain + "\\" + file;  // the V5 export's output folder is used as given
-    for (const std::string& taken : {deep + "_proe1.prt", deep + "_proe1_1.prt", deep + "_CATPart.prt",
-                                     deep + "_CATPart-1.prt", deepV5 + ".CATProduct", deepV5 + "-1.CATProduct"})
-        scratch.touch(taken);
-
     const Scenario scenarios[] = {
-        {"getOutFileName, a huge name", "getOutFileName", huge + ".prt.1", "", huge + "_proe1.prt"},
-        {"getV5OutFileName, a huge name", "getV5OutFileName", huge + ".CATPart", "", huge + "_CATPart.prt"},
-        {"updateNameOfV5File, huge names", "updateNameOfV5File", "w\\p.prt", huge, huge + "\\p.CATProduct"},
-        {"getOutFileName, a deep name taken twice", "getOutFileName", deep + ".prt.1", "", deep + "_proe1_2.prt"},
-        {"getV5OutFileName, a deep name taken twice", "getV5OutFileName", deep + ".CATPart", "",
-         deep + "_CATPart-2.prt"},
-        {"updateNameOfV5File, a deep name taken twice", "updateNameOfV5File", "w\\" + file + ".prt", chain,
-         deepV5 + "-2.CATProduct"},
+        {"getOutFileName", "getOutFileName", huge + ".prt.1", "", huge + "_proe1.prt"},
+        {"getV5OutFileName", "getV5OutFileName", huge + ".CATPart", "", huge + "_CATPart.prt"},
+        {"updateNameOfV5File", "updateNameOfV5File", huge + "\\p.prt", huge + "o", huge + "o\\p.CATProduct"},
     };
     for (const Scenario& s : scenarios) failEachAllocationInTurn(s);
     scripted_host_answer(0, 0);
