@@ -1,4 +1,5 @@
 import java.io.IOException;
+import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.HashSet;
@@ -13,7 +14,9 @@ import java.util.concurrent.Future;
  * Many Java threads calling all three exports at once over the stress call
  * list, on folders of their own and on one folder they share. Nothing on disk
  * changes during the run, so every answer must be the list's; the library
- * keeps no state, so any difference is a race.
+ * keeps no state, so any difference is a race. With HOSTSVC_STANDIN_LOG set,
+ * the stand-in host's log must show every V5 export asking the host, three
+ * calls each.
  * Runs in an empty working folder, which it fills and leaves filled.
  * Usage: XelJNIStress CALL_LIST THREADS CALLS_PER_THREAD
  */
@@ -26,6 +29,15 @@ public final class XelJNIStress extends JvmSuite {
         List<List<Case>> work = new ArrayList<>();
         for (int t = 0; t < threads; t++) work.add(readTable(list, "T" + t, new int[1]));
         makeEverything(work);
+        String hostLog = System.getenv("HOSTSVC_STANDIN_LOG");
+        if (hostLog != null) Files.deleteIfExists(Path.of(hostLog));
+        long hostCallsWanted = 0;
+        for (List<Case> cases : work) {
+            for (int i = 0; i < callsPerThread; i++) {
+                Case c = cases.get(i % cases.size());
+                if (c.method().equals("updateNameOfV5File") && c.arg1() != null && c.arg2() != null) hostCallsWanted += 3;
+            }
+        }
 
         long start = System.nanoTime();
         ExecutorService pool = Executors.newFixedThreadPool(threads);
@@ -46,6 +58,11 @@ public final class XelJNIStress extends JvmSuite {
         }
         pool.shutdown();
         for (Future<String> result : results) check("concurrent callers", result.get(), "ok");
+        if (hostLog != null) {
+            try (var lines = Files.lines(Path.of(hostLog), java.nio.charset.StandardCharsets.ISO_8859_1)) {
+                check("concurrent callers (host calls)", lines.count(), hostCallsWanted);
+            }
+        }
         double seconds = (System.nanoTime() - start) / 1e9;
         System.out.printf("%d threads x %d calls in %.1f s%n", threads, callsPerThread, seconds);
         finish();
