@@ -1,0 +1,121 @@
+// Reads a DLL's version resource through the Windows API, as Explorer's
+// Details page and installers do, and holds it to the project's version
+// (given at build time), the file's own name and some words of its
+// description.
+//   version_info DLL ORIGINAL_FILENAME [DESCRIPTION_WORDS...]
+// Prints what it reads; each mismatch is a "FAIL " line and exit status 1.
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::wstring widen(const char* text) {
+    int length = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
+    std::wstring wide(length > 0 ? length - 1 : 0, L'\0');
+    if (length > 1) {
+        MultiByteToWideChar(CP_UTF8, 0, text, -1, wide.data(), length);
+    }
+    return wide;
+}
+
+std::string narrow(const std::wstring& wide) {
+    int length = WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string text(length > 0 ? length - 1 : 0, '\0');
+    if (length > 1) {
+        WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, text.data(), length, nullptr, nullptr);
+    }
+    return text;
+}
+
+int failures = 0;
+
+void expect(bool ok, const std::string& what) {
+    if (!ok) {
+        std::printf("FAIL %s\n", what.c_str());
+        ++failures;
+    }
+}
+
+// One value of the string table `table` ("040904b0"), or empty when absent.
+std::wstring stringValue(std::vector<char>& block, const std::wstring& table, const wchar_t* name) {
+    std::wstring query = L"\\StringFileInfo\\" + table + L"\\" + name;
+    void* value = nullptr;
+    UINT length = 0;
+    if (!VerQueryValueW(block.data(), query.c_str(), &value, &length) || length == 0) {
+        return {};
+    }
+    return static_cast<const wchar_t*>(value);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::printf("usage: version_info DLL ORIGINAL_FILENAME [DESCRIPTION_WORDS...]\n");
+        return 2;
+    }
+    std::wstring file = widen(argv[1]);
+    DWORD ignored = 0;
+    DWORD size = GetFileVersionInfoSizeW(file.c_str(), &ignored);
+    if (size == 0) {
+        std::printf("FAIL %s has no version resource (error %lu)\n", argv[1], GetLastError());
+        return 1;
+    }
+    std::vector<char> block(size);
+    if (!GetFileVersionInfoW(file.c_str(), 0, size, block.data())) {
+        std::printf("FAIL %s: GetFileVersionInfoW failed (error %lu)\n", argv[1], GetLastError());
+        return 1;
+    }
+
+    void* value = nullptr;
+    UINT length = 0;
+    if (!VerQueryValueW(block.data(), L"\\", &value, &length) || length < sizeof(VS_FIXEDFILEINFO)) {
+        std::printf("FAIL %s has no fixed file information\n", argv[1]);
+        return 1;
+    }
+    const auto* fixed = static_cast<const VS_FIXEDFILEINFO*>(value);
+    const DWORD wantMs = MAKELONG(XEL_VERSION_MINOR, XEL_VERSION_MAJOR);
+    const DWORD wantLs = MAKELONG(0, XEL_VERSION_PATCH);
+    std::printf("FILEVERSION %u.%u.%u.%u\n", HIWORD(fixed->dwFileVersionMS), LOWORD(fixed->dwFileVersionMS),
+                HIWORD(fixed->dwFileVersionLS), LOWORD(fixed->dwFileVersionLS));
+    expect(fixed->dwSignature == VS_FFI_SIGNATURE, "fixed file information without its signature");
+    expect(fixed->dwFileVersionMS == wantMs && fixed->dwFileVersionLS == wantLs,
+           "FILEVERSION is not " XEL_VERSION ".0");
+    expect(fixed->dwProductVersionMS == wantMs && fixed->dwProductVersionLS == wantLs,
+           "PRODUCTVERSION is not " XEL_VERSION ".0");
+    expect(fixed->dwFileType == VFT_DLL, "the file type is not a DLL");
+
+    // The strings are found through the language and code page the resource
+    // declares, as Explorer finds them.
+    if (!VerQueryValueW(block.data(), L"\\VarFileInfo\\Translation", &value, &length) || length < 4) {
+        std::printf("FAIL %s declares no translation\n", argv[1]);
+        return 1;
+    }
+    const auto* translation = static_cast<const WORD*>(value);
+    wchar_t table[9];
+    swprintf(table, 9, L"%04x%04x", translation[0], translation[1]);
+
+    const wchar_t* names[] = {L"FileDescription",  L"FileVersion", L"InternalName",
+                              L"OriginalFilename", L"ProductName", L"ProductVersion"};
+    for (const wchar_t* name : names) {
+        std::printf("%s: %s\n", narrow(name).c_str(), narrow(stringValue(block, table, name)).c_str());
+    }
+    expect(stringValue(block, table, L"FileVersion") == widen(XEL_VERSION), "FileVersion is not " XEL_VERSION);
+    expect(stringValue(block, table, L"ProductVersion") == widen(XEL_VERSION), "ProductVersion is not " XEL_VERSION);
+    expect(stringValue(block, table, L"ProductName") == L"libXelJNI", "ProductName is not libXelJNI");
+    expect(stringValue(block, table, L"OriginalFilename") == widen(argv[2]),
+           std::string("OriginalFilename is not ") + argv[2]);
+    // Both DLLs have one name; the description tells them apart.
+    const std::wstring description = stringValue(block, table, L"FileDescription");
+    const char* architecture = sizeof(void*) == 8 ? "64-bit x86 Windows" : "32-bit x86 Windows";
+    expect(description.find(widen(architecture)) != std::wstring::npos,
+           std::string("FileDescription does not name ") + architecture);
+    for (int i = 3; i < argc; ++i) {
+        expect(description.find(widen(argv[i])) != std::wstring::npos,
+               std::string("FileDescription does not say \"") + argv[i] + "\"");
+    }
+    return failures == 0 ? 0 : 1;
+}
