@@ -1,9 +1,16 @@
 # What every library that ships gets: on Windows a version resource from the
-# project's one version number.
+# project's one version number, and on every platform its debug information
+# split off at link time.
 include_guard(GLOBAL)
 
 # Makes `target` (a shared library of this directory) a library that ships,
 # described as `description` in its Windows version resource.
+#
+# Every link moves the library's debug information to <library>.debug beside
+# it and leaves the library stripped, with a .gnu_debuglink to that file:
+# the build tree tests the very bytes that ship, and gdb, valgrind and perf
+# still find the symbols. A sanitized or fuzzing build ships nothing and
+# keeps its symbols in place, where the sanitizers' reports look for them.
 function(xel_ship_library target description)
   if(WIN32)
     # Both architectures' DLLs have one name; the description tells them apart.
@@ -24,5 +31,15 @@ function(xel_ship_library target description)
     # which windres does not take) never reach the resource compiler.
     add_library(${target}_version OBJECT ${rc})
     target_sources(${target} PRIVATE $<TARGET_OBJECTS:${target}_version>)
+  endif()
+
+  if(NOT XEL_SANITIZE AND NOT XEL_FUZZ)
+    # objcopy writes a PE header anew, with the time SOURCE_DATE_EPOCH gives
+    # or else the current one: zero, as the linker leaves it.
+    set(objcopy ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0 ${CMAKE_OBJCOPY})
+    add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND ${objcopy} --only-keep-debug $<TARGET_FILE:${target}> $<TARGET_FILE:${target}>.debug
+      COMMAND ${objcopy} --strip-all --add-gnu-debuglink=$<TARGET_FILE:${target}>.debug $<TARGET_FILE:${target}>
+      VERBATIM)
   endif()
 endfunction()
