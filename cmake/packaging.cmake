@@ -1,26 +1,55 @@
-# One archive per platform (cpack in a build tree): libXelJNI for the
-# product, and apart from it, labelled, our development stand-in for the
-# host's libhostsvc, which a real installation takes from the host instead.
+# What ships: two archives per platform, packed by cmake/pack-archive so that
+# one commit gives the same bytes wherever and whenever it is packed.
+#   libXelJNI-<version>-<platform>.zip (Windows) or .tar.gz (Linux):
+#     bin/libXelJNI.dll or lib/libXelJNI.so, stripped; apart from it and
+#     labelled, development-stand-in/ with our stand-in for the host's
+#     libhostsvc, which a real installation takes from the host instead.
+#   libXelJNI-<version>-<platform>-debug.zip or .tar.gz: each library's debug
+#     information as <library>.debug in the same tree, so that unpacked over
+#     the first it lands beside its library, where gdb looks for the file
+#     that the library's .gnu_debuglink names.
+# `cmake --build <tree> --target archives` writes both into the build tree.
+# The libraries are stripped as they are linked (cmake/shipped-library.cmake).
+# Nothing ships from a sanitized or fuzzing build.
+if(XEL_SANITIZE OR XEL_FUZZ)
+  return()
+endif()
+
 if(WIN32)
-  install(TARGETS XelJNI RUNTIME DESTINATION bin)
+  set(xel_library_dir bin)
   if(CMAKE_SIZEOF_VOID_P EQUAL 4)
     set(xel_platform win32)
   else()
     set(xel_platform win64)
   endif()
-  set(CPACK_GENERATOR ZIP)
+  set(xel_archive_type zip)
 else()
-  install(TARGETS XelJNI LIBRARY DESTINATION lib)
+  set(xel_library_dir lib)
   set(xel_platform linux-x86_64)
-  set(CPACK_GENERATOR TGZ)
+  set(xel_archive_type tar.gz)
 endif()
+
+install(PROGRAMS $<TARGET_FILE:XelJNI> DESTINATION ${xel_library_dir} COMPONENT runtime)
+install(FILES $<TARGET_FILE:XelJNI>.debug DESTINATION ${xel_library_dir} COMPONENT debug)
 if(TARGET hostsvc)
-  install(TARGETS hostsvc RUNTIME DESTINATION development-stand-in LIBRARY DESTINATION development-stand-in)
-  install(FILES ${PROJECT_SOURCE_DIR}/hostsvc-standin/README.md DESTINATION development-stand-in)
+  install(PROGRAMS $<TARGET_FILE:hostsvc> DESTINATION development-stand-in COMPONENT runtime)
+  install(FILES ${PROJECT_SOURCE_DIR}/hostsvc-standin/README.md DESTINATION development-stand-in COMPONENT runtime)
+  install(FILES $<TARGET_FILE:hostsvc>.debug DESTINATION development-stand-in COMPONENT debug)
 endif()
-set(CPACK_PACKAGE_NAME libXelJNI)
-set(CPACK_PACKAGE_FILE_NAME libXelJNI-${PROJECT_VERSION}-${xel_platform})
-set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
-# Debug information stays in the build tree; the archive ships lean DLLs.
-set(CPACK_STRIP_FILES ON)
-include(CPack)
+
+set(xel_package_name libXelJNI-${PROJECT_VERSION}-${xel_platform})
+set(xel_archive ${CMAKE_BINARY_DIR}/${xel_package_name}.${xel_archive_type})
+set(xel_debug_archive ${CMAKE_BINARY_DIR}/${xel_package_name}-debug.${xel_archive_type})
+set(stage ${CMAKE_BINARY_DIR}/package-stage)
+add_custom_target(archives
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage}
+  COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --component runtime --prefix ${stage}/runtime/${xel_package_name}
+  COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --component debug --prefix ${stage}/debug/${xel_package_name}
+  COMMAND ${PROJECT_SOURCE_DIR}/cmake/pack-archive ${PROJECT_SOURCE_DIR} ${stage}/runtime ${xel_archive}
+  COMMAND ${PROJECT_SOURCE_DIR}/cmake/pack-archive ${PROJECT_SOURCE_DIR} ${stage}/debug ${xel_debug_archive}
+  COMMENT "Packing ${xel_package_name}"
+  VERBATIM)
+add_dependencies(archives XelJNI)
+if(TARGET hostsvc)
+  add_dependencies(archives hostsvc)
+endif()
