@@ -3,7 +3,8 @@
 #   libXelJNI-<version>-<platform>.zip (Windows) or .tar.gz (Linux):
 #     bin/libXelJNI.dll or lib/libXelJNI.so, stripped; apart from it and
 #     labelled, development-stand-in/ with our stand-in for the host's
-#     libhostsvc, which a real installation takes from the host instead.
+#     libhostsvc, which a real installation takes from the host instead;
+#     CHANGELOG.md.
 #   libXelJNI-<version>-<platform>-debug.zip or .tar.gz: each library's debug
 #     information as <library>.debug in the same tree, so that unpacked over
 #     the first it lands beside its library, where gdb looks for the file
@@ -36,6 +37,7 @@ if(TARGET hostsvc)
   install(FILES ${PROJECT_SOURCE_DIR}/hostsvc-standin/README.md DESTINATION development-stand-in COMPONENT runtime)
   install(FILES $<TARGET_FILE:hostsvc>.debug DESTINATION development-stand-in COMPONENT debug)
 endif()
+install(FILES ${PROJECT_SOURCE_DIR}/CHANGELOG.md DESTINATION . COMPONENT runtime)
 
 set(xel_package_name libXelJNI-${PROJECT_VERSION}-${xel_platform})
 set(xel_archive ${CMAKE_BINARY_DIR}/${xel_package_name}.${xel_archive_type})
