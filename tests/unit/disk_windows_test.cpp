@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "naming.h"
 #include "on_disk.h"
@@ -79,6 +81,33 @@ TEST_F(OnWindowsDisk, LongPathsAreTestedInTheLongForm) {
     std::filesystem::current_path(path(folder + "\\" + folder + "\\" + folder));
     EXPECT_TRUE(xel::nameExists("p\xC3\xA9.prt"));
     std::filesystem::current_path(before);
+}
+
+// The search works out the full path of its base once and appends each
+// candidate's suffix to it. Near MAX_PATH the candidates cross from the plain
+// form to the long one as their numbers gain digits; each must still be found
+// where it is. (wine takes plain paths past MAX_PATH too, so under wine this
+// shows that the long form names the right file, not that it is needed.)
+TEST_F(OnWindowsDisk, NumberedCandidatesAreFoundOnEitherSideOfMaxPath) {
+    const std::wstring full = std::filesystem::absolute(folder_).wstring();
+    for (std::size_t baseLength = MAX_PATH - 12; baseLength <= MAX_PATH + 1; ++baseLength) {
+        for (const int taken : {1, 10, 100}) {
+            const std::wstring folder = L"d" + std::to_wstring(baseLength) + L"-" + std::to_wstring(taken);
+            createFolderWide(folder);
+            const std::size_t prefix = full.size() + 1 + folder.size() + 1;
+            ASSERT_LT(prefix, baseLength);
+            const std::wstring stem(baseLength - prefix, L'p');
+            createWide(folder + L"\\" + stem + L".prt");
+            for (int n = 1; n < taken; ++n) createWide(folder + L"\\" + stem + L"-" + std::to_wstring(n) + L".prt");
+
+            const std::string base =
+                path(std::string(folder.begin(), folder.end()) + "\\" + std::string(stem.size(), 'p'));
+            SCOPED_TRACE("base of " + std::to_string(baseLength) + " units, " + std::to_string(taken) + " taken");
+            xel::NameString name(base + ".prt");
+            xel::makeUniqueName(name, xel::kPrt, xel::kHyphen);
+            EXPECT_EQ(std::string_view(name), base + "-" + std::to_string(taken) + ".prt");
+        }
+    }
 }
 
 TEST_F(OnWindowsDisk, BytesNoJvmProducesCountAsTaken) {
