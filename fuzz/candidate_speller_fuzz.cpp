@@ -9,7 +9,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory_resource>
 #include <string>
 
 #include "check.h"
@@ -33,14 +32,14 @@ Read<Unit> spell(xel::CandidateSpeller<Unit>& speller, const std::string& candid
 
 template <typename Unit>
 Read<Unit> spellWhole(const std::string& candidate) {
-    xel::CandidateSpeller<Unit> fresh(std::pmr::get_default_resource());
+    xel::CandidateSpeller<Unit> fresh;
     return spell(fresh, candidate, candidate.size());
 }
 
 template <typename Unit>
 void checkSpeller(const std::string& bytes, std::size_t cut, const std::string& secondTail) {
     const Read<Unit> whole = spellWhole<Unit>(bytes);
-    xel::CandidateSpeller<Unit> speller(std::pmr::get_default_resource());
+    xel::CandidateSpeller<Unit> speller;
     const Read<Unit> halves = spell(speller, bytes, cut);
     FUZZ_CHECK(halves.reading == whole.reading && halves.text == whole.text);
     // A later candidate of the same search: the same base, another tail.

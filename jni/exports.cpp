@@ -4,7 +4,6 @@
 #include <jni.h>
 
 #include <cstddef>
-#include <memory_resource>
 #include <new>
 
 #include "exports.h"
@@ -26,8 +25,8 @@ template <typename Body>
 jstring answerSafely(Body&& body) noexcept {
     try {
         alignas(std::max_align_t) std::byte stack[kStackStorage];
-        std::pmr::monotonic_buffer_resource storage(stack, sizeof stack);
-        return body(&storage);
+        xel::CallStorage storage(stack, sizeof stack);
+        return body(xel::NameString::allocator_type(&storage));
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
@@ -40,7 +39,7 @@ extern "C" {
 // static native String getOutFileName(String path)  (Ljava/lang/String;)Ljava/lang/String;
 //   C:\data\bracket.prt.7 -> C:\data\bracket_proe7.prt, then C:\data\bracket_proe7_1.prt ...
 JNIEXPORT jstring JNICALL Java_com_xel_runtime_XelJNIRunTime_getOutFileName(JNIEnv* env, jclass, jstring path) {
-    return answerSafely([&](std::pmr::memory_resource* storage) -> jstring {
+    return answerSafely([&](const xel::NameString::allocator_type& storage) -> jstring {
         xel::NameString name(storage);
         if (!xel::takeString(env, path, name)) return nullptr;
         xel::proeToPrtName(name);
@@ -52,7 +51,7 @@ JNIEXPORT jstring JNICALL Java_com_xel_runtime_XelJNIRunTime_getOutFileName(JNIE
 // static native String getV5OutFileName(String path)  (Ljava/lang/String;)Ljava/lang/String;
 //   C:\data\gear.CATPart -> C:\data\gear_CATPart.prt, then C:\data\gear_CATPart-1.prt ...
 JNIEXPORT jstring JNICALL Java_com_xel_runtime_XelJNIRunTime_getV5OutFileName(JNIEnv* env, jclass, jstring path) {
-    return answerSafely([&](std::pmr::memory_resource* storage) -> jstring {
+    return answerSafely([&](const xel::NameString::allocator_type& storage) -> jstring {
         xel::NameString name(storage);
         if (!xel::takeString(env, path, name)) return nullptr;
         xel::v5ToPrtName(name);
@@ -67,7 +66,7 @@ JNIEXPORT jstring JNICALL Java_com_xel_runtime_XelJNIRunTime_getV5OutFileName(JN
 //   host finds component instances in the part; then -1, -2 ...
 JNIEXPORT jstring JNICALL Java_com_xel_runtime_XelJNIRunTime_updateNameOfV5File(JNIEnv* env, jclass, jstring partPath,
                                                                                 jstring outDir) {
-    return answerSafely([&](std::pmr::memory_resource* storage) -> jstring {
+    return answerSafely([&](const xel::NameString::allocator_type& storage) -> jstring {
         // Both strings are copied and released before the host runs: it may
         // take long, and no JVM memory should stay pinned meanwhile.
         xel::NameString part(storage);

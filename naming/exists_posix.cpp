@@ -9,7 +9,7 @@ namespace {
 
 // lstat, not stat: a dangling symbolic link still occupies the name, and
 // writing through it would create a file somewhere else.
-bool somethingAt(const char* path) {
+inline bool somethingAt(const char* path) {
     struct stat status;
     return ::lstat(path, &status) == 0;
 }
@@ -18,7 +18,7 @@ bool somethingAt(const char* path) {
 struct ExistenceTest {
     CandidateSpeller<char> speller;
 
-    bool operator()(std::string_view candidate, std::size_t baseLength) {
+    [[gnu::always_inline]] bool operator()(std::string_view candidate, std::size_t baseLength) {
         switch (speller.read(candidate, baseLength)) {
             case Reading::kAsGiven:
             case Reading::kNotModifiedUtf8: return somethingAt(candidate.data());
@@ -33,12 +33,12 @@ struct ExistenceTest {
 }  // namespace
 
 bool findFreeNameOnDisk(NameString& name, OutputKind kind, SuffixStyle style) {
-    return findFreeName(name, kind, style, ExistenceTest{CandidateSpeller<char>(name.get_allocator().resource())});
+    return findFreeName(name, kind, style, ExistenceTest{CandidateSpeller<char>(name.get_allocator())});
 }
 
 bool nameExists(std::string_view name) {
     const NameString terminated(name);
-    return ExistenceTest{CandidateSpeller<char>(std::pmr::get_default_resource())}(terminated, terminated.size());
+    return ExistenceTest{CandidateSpeller<char>()}(terminated, terminated.size());
 }
 
 }  // namespace xel

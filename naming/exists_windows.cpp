@@ -54,7 +54,7 @@ bool makeFullPath(const WideText& path, WideText& full) {
 
 // One search's existence test.
 struct ExistenceTest {
-    explicit ExistenceTest(std::pmr::memory_resource* storage) : speller(storage), full(storage), longPath(storage) {}
+    explicit ExistenceTest(CallAllocator<wchar_t> storage) : speller(storage), full(storage), longPath(storage) {}
 
     bool operator()(std::string_view candidate, std::size_t baseLength) {
         switch (speller.read(candidate, baseLength)) {
@@ -126,9 +126,9 @@ struct ExistenceTest {
 }  // namespace
 
 bool findFreeNameOnDisk(NameString& name, OutputKind kind, SuffixStyle style) {
-    return findFreeName(name, kind, style, ExistenceTest(name.get_allocator().resource()));
+    return findFreeName(name, kind, style, ExistenceTest(name.get_allocator()));
 }
 
-bool nameExists(std::string_view name) { return ExistenceTest(std::pmr::get_default_resource())(name, name.size()); }
+bool nameExists(std::string_view name) { return ExistenceTest(CallAllocator<wchar_t>())(name, name.size()); }
 
 }  // namespace xel

@@ -59,6 +59,11 @@ inline std::uint64_t wordAt(const char* bytes) {
     std::memcpy(&word, bytes, sizeof word);
     return word;
 }
+inline std::uint32_t halfWordAt(const char* bytes) {
+    std::uint32_t half;
+    std::memcpy(&half, bytes, sizeof half);
+    return half;
+}
 // A byte below 0x80 keeps its high bit clear when one is taken from it unless
 // it is zero; a borrow only ever starts at a zero byte, which is caught itself.
 inline bool isPlainAsciiWord(std::uint64_t word) {
@@ -73,11 +78,14 @@ inline bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xD
 // read, the last one overlapping the one before where the length is no
 // multiple of eight.
 inline bool isPlainAscii(std::string_view bytes) {
+    using mutf8detail::halfWordAt;
     using mutf8detail::isPlainAsciiWord;
     using mutf8detail::wordAt;
     const char* p = bytes.data();
     const std::size_t n = bytes.size();
     if (n < sizeof(std::uint64_t)) {
+        if (n >= sizeof(std::uint32_t))  // two halves, overlapping where need be
+            return isPlainAsciiWord(std::uint64_t{halfWordAt(p)} << 32 | halfWordAt(p + n - sizeof(std::uint32_t)));
         for (std::size_t i = 0; i < n; ++i)  // zero and high bytes both land at 0x7F or above
             if (static_cast<unsigned char>(p[i]) - 1u >= 0x7Fu) return false;
         return true;

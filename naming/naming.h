@@ -8,16 +8,17 @@
 #pragma once
 
 #include <cstddef>
-#include <memory_resource>
 #include <string>
 #include <string_view>
+
+#include "call_storage.h"
 
 namespace xel {
 
 /// One path, as the bytes JNI hands over (modified UTF-8), rewritten in place
 /// by the rules and the search. Its storage comes from the allocator it is
 /// made with, so that a call can keep its names on its own stack.
-using NameString = std::pmr::string;
+using NameString = std::basic_string<char, std::char_traits<char>, CallAllocator<char>>;
 
 /// Selects the extension of numbered candidates in the unique-name search.
 /// Any value other than kV5Part and kV5Product means ".prt".

@@ -10,10 +10,10 @@
 
 #include <cstddef>
 #include <cstring>
-#include <memory_resource>
 #include <string>
 #include <string_view>
 
+#include "call_storage.h"
 #include "mutf8.h"
 
 namespace xel {
@@ -31,20 +31,50 @@ enum class Reading {
 
 /// Reads and spells the candidates of one search for a file system that names
 /// files in `Unit`s: char for UTF-8 (as java.io writes names on a UTF-8
-/// system), a 16-bit unit for UTF-16. Storage comes from `storage`.
+/// system), a 16-bit unit for UTF-16. Storage comes from `storage`, the
+/// heap by default.
 template <typename Unit>
 class CandidateSpeller {
 public:
-    using Text = std::basic_string<Unit, std::char_traits<Unit>, std::pmr::polymorphic_allocator<Unit>>;
+    using Text = std::basic_string<Unit, std::char_traits<Unit>, CallAllocator<Unit>>;
 
-    explicit CandidateSpeller(std::pmr::memory_resource* storage) : text_(storage) {}
+    explicit CandidateSpeller(CallAllocator<Unit> storage = {}) : text_(storage) {}
 
     /// Reads `candidate`, whose first `baseLength` (at most its size) bytes
-    /// are those of every candidate this speller has read before. When it reads kRespelled,
-    /// text() spells it.
+    /// are those of every candidate this speller has read before. When it
+    /// reads kRespelled, text() spells it.
     Reading read(std::string_view candidate, std::size_t baseLength) {
-        const std::string_view base(candidate.data(), baseLength);
         const std::string_view tail(candidate.data() + baseLength, candidate.size() - baseLength);
+        // Every numbered candidate comes this way: its tail (separator,
+        // digits, extension) is plain ASCII, so it reads as its base does and
+        // spells as it stands.
+        if (baseRead_ && isPlainAscii(tail)) {
+            const Reading reading = base_ > kPlainReading ? base_ : kPlainReading;
+            if (reading != Reading::kRespelled) return reading;
+            if (baseSpelled_) {
+                text_.resize(baseUnits_);
+                for (const char byte : tail) text_.push_back(static_cast<Unit>(byte));
+                return reading;
+            }
+        }
+        return readAnyTail(std::string_view(candidate.data(), baseLength), tail);
+    }
+
+    /// The last candidate read as kRespelled, as the file system names it;
+    /// followed by a zero unit.
+    const Text& text() const { return text_; }
+
+    /// How many of text()'s units spell the base.
+    std::size_t baseUnits() const { return baseUnits_; }
+
+private:
+    static constexpr bool kUtf8 = sizeof(Unit) == 1;
+    // A separator, three digits and the longest extension.
+    static constexpr std::size_t kLongestSuffix = 1 + 3 + sizeof ".CATProduct";
+
+    static constexpr Reading kPlainReading = kUtf8 ? Reading::kAsGiven : Reading::kRespelled;
+
+    [[gnu::noinline]] Reading readAnyTail(std::string_view base, std::string_view tail) {
         if (!baseRead_) {
             base_ = readingOf(base);
             baseRead_ = true;
@@ -63,20 +93,8 @@ public:
         return reading;
     }
 
-    /// The last candidate read as kRespelled, as the file system names it;
-    /// followed by a zero unit.
-    const Text& text() const { return text_; }
-
-    /// How many of text()'s units spell the base.
-    std::size_t baseUnits() const { return baseUnits_; }
-
-private:
-    static constexpr bool kUtf8 = sizeof(Unit) == 1;
-    // A separator, three digits and the longest extension.
-    static constexpr std::size_t kLongestSuffix = 1 + 3 + sizeof ".CATProduct";
-
     static Reading readingOf(std::string_view bytes) {
-        if (isPlainAscii(bytes)) return kUtf8 ? Reading::kAsGiven : Reading::kRespelled;
+        if (isPlainAscii(bytes)) return kPlainReading;
         if (std::memchr(bytes.data(), 0, bytes.size()) != nullptr) return Reading::kHoldsZeroByte;
         bool holdsNul = false;
         bool holdsSurrogate = false;
