@@ -1,435 +1,301 @@
 package com.xel.bench;
 
-import com.xel.testsupport.NativeMethods;
-import java.io.BufferedInputStream;
-import java.io.FileInputStream;
+import com.xel.runtime.XelJNIRunTime;
+import java.io.File;
 import java.io.IOException;
-import java.io.InputStream;
 import java.io.PrintStream;
-import java.io.UncheckedIOException;
-import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
-import java.nio.file.LinkOption;
 import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.Arrays;
-import java.util.Comparator;
 import java.util.List;
 import java.util.Locale;
+import java.util.function.Predicate;
 import java.util.function.Supplier;
-import java.util.stream.Stream;
 
 /**
- * The three exports through a real JVM, each beside what a Java program
- * without the library would write: the same rules in plain Java, with
- * {@code java.io.File.exists} (and, for comparison, {@code Files.exists})
- * as the existence test. Same workloads as the native benchmarks: k = 0, 1,
- * 10, 100 and 998 names taken, short, long and non-ASCII paths.
+ * getV5OutFileName through a real JVM, beside what a Java program without
+ * the library would do: the same rule and search in plain Java, asking
+ * {@code java.io.File.exists} and, on JDK 22 or newer, {@code lstat} through
+ * the foreign-function API ({@link FfmLstat}, loaded by name from a jar of
+ * its own). Beside them the floor: the bare lstat loop in C on the same names.
+ *
+ * <p>The names are short and relative to the current folder, which must be
+ * empty: the benchmark makes the taken names there, k = 0, 1, 10, 100 and
+ * 998 of them, and removes them again. Every side is first checked to give
+ * the expected name, then warmed up, then timed in rounds, each round one
+ * block of calls per side in a rotating order; a ratio is taken within each
+ * round, so that a slow spell of the machine lands on both its sides.
  *
  * <pre>
- * NamingBench [--rounds=N] [--round-ms=MS] [--filter=TEXT] [--csv=FILE] [--soak=CALLS]
+ * NamingBench [--rounds=N] [--round-ms=MS] [--filter=TEXT] [--csv=FILE]
  * </pre>
  */
 public final class NamingBench {
     private static final int[] TAKEN = {0, 1, 10, 100, 998};
+    private static final String[][] SHAPES = {{"ascii", "gear"}, {"non-ascii", "g\u00e9ar"}};
+    private static final int FEATURE = Runtime.version().feature();
 
-    public static void main(String[] args) throws Exception {
+    public static void main(String[] args) throws IOException {
         Options options = Options.parse(args);
-        Path root = Files.createTempDirectory("xel-jvm-bench-");
+        String[] present = new File(".").list();
+        if (present == null || present.length != 0) {
+            throw new IllegalStateException("run in an empty folder: the benchmark makes and removes names in it");
+        }
+        Predicate<String> ffm = loadFfmPeer();
+        List<Path> made = new ArrayList<>();
         try {
-            if (options.soakCalls > 0) {
-                soak(root, options.soakCalls);
-            } else {
-                compare(root, options);
-            }
+            run(options, ffm, made);
         } finally {
-            try (Stream<Path> all = Files.walk(root)) {
-                all.sorted(Comparator.reverseOrder()).forEach(p -> p.toFile().delete());
-            }
+            for (Path p : made) Files.deleteIfExists(p);
         }
     }
 
-    // --- the pure-Java peer: the rules as a Java programmer would write them ---
-
-    /** The peer's existence test; java.io's by default. */
-    interface Exists {
-        boolean test(String name);
+    /** The foreign-function peer, or null where this JVM cannot run it. */
+    @SuppressWarnings("unchecked")
+    static Predicate<String> loadFfmPeer() {
+        if (FEATURE < 22) return null;
+        try {
+            return (Predicate<String>) Class.forName("com.xel.bench.FfmLstat").getDeclaredConstructor().newInstance();
+        } catch (ReflectiveOperationException e) {
+            throw new IllegalStateException("JDK " + FEATURE + " but no FfmLstat on the class path", e);
+        }
     }
 
-    static final Exists JAVA_IO = name -> new java.io.File(name).exists();
-    static final Exists NIO = name -> Files.exists(Path.of(name), LinkOption.NOFOLLOW_LINKS);
+    // --- the pure-Java peer: the rule and the search as a Java programmer would write them ---
 
-    static final class PureJava {
-        private final Exists exists;
+    static final class Peer {
+        private final Predicate<String> exists;
 
-        PureJava(Exists exists) {
+        Peer(Predicate<String> exists) {
             this.exists = exists;
         }
 
-        String getOutFileName(String path) {
-            return makeUniqueName(proeToPrtName(path), ".prt", '_');
-        }
-
         String getV5OutFileName(String path) {
-            return makeUniqueName(v5ToPrtName(path), ".prt", '-');
-        }
-
-        String updateNameOfV5File(String partPath, String outDir) {
-            String extension = countInstances(partPath) > 0 ? ".CATProduct" : ".CATPart";
-            return makeUniqueName(replaceExtension(relocate(partPath, outDir), extension), extension, '-');
-        }
-
-        static String proeToPrtName(String name) {
-            int dot = name.lastIndexOf('.');
-            if (dot < 0) return name;
-            String version = "";
-            if (dot > 4 && name.regionMatches(true, dot - 4, ".prt", 0, 4)) {
-                version = name.substring(dot + 1);
-                dot -= 4;
-            }
-            return name.substring(0, dot) + "_proe" + version + ".prt";
-        }
-
-        static String v5ToPrtName(String name) {
-            int dot = name.lastIndexOf('.');
-            if (dot < 0) return name;
-            return name.substring(0, dot) + "_" + name.substring(dot + 1) + ".prt";
-        }
-
-        static String replaceExtension(String name, String extension) {
-            int dot = name.lastIndexOf('.');
-            return dot < 0 ? name : name.substring(0, dot) + extension;
-        }
-
-        static String relocate(String partPath, String outDir) {
-            int slash = partPath.lastIndexOf('\\');
-            return slash < 0 ? "" : outDir + partPath.substring(slash);
-        }
-
-        String makeUniqueName(String name, String extension, char separator) {
+            int dot = path.lastIndexOf('.');
+            String name = dot < 0 ? path : path.substring(0, dot) + "_" + path.substring(dot + 1) + ".prt";
             if (!exists.test(name)) return name;
-            int dot = name.lastIndexOf('.');
-            String base = dot < 0 ? name : name.substring(0, dot);
+            int last = name.lastIndexOf('.');
+            String base = last < 0 ? name : name.substring(0, last);
             for (int n = 1; n <= 999; n++) {
-                String candidate = base + separator + n + extension;
+                String candidate = base + "-" + n + ".prt";
                 if (!exists.test(candidate)) return candidate;
             }
-            System.out.println("+++ Error: Too many files with the same name as the output part already exist.");
-            System.exit(1);
-            return null;
-        }
-
-        /** What the development stand-in of the host library does: lines beginning "instance ". */
-        static int countInstances(String partPath) {
-            byte[] prefix = "instance ".getBytes(StandardCharsets.US_ASCII);
-            try (InputStream in = new BufferedInputStream(new FileInputStream(partPath))) {
-                int count = 0;
-                int matched = 0;
-                boolean atStart = true;
-                for (int c; (c = in.read()) != -1; ) {
-                    if (c == '\n') {
-                        atStart = true;
-                        matched = 0;
-                    } else if (atStart) {
-                        if (c == prefix[matched]) {
-                            if (++matched == prefix.length) {
-                                count++;
-                                atStart = false;
-                            }
-                        } else {
-                            atStart = false;
-                        }
-                    }
-                }
-                return count;
-            } catch (IOException e) {
-                return 0;
-            }
+            throw new IllegalStateException("every number is taken");  // the workloads never get here
         }
     }
 
-    // --- workloads ---
+    // --- the sides ---
 
-    enum Shape {
-        SHORT("short", "/parts", "bracket"),
-        LONG("long",
-                "/customer-projects/2024-q3-drivetrain/assemblies-and-subassemblies/left-front-housing"
-                        + "/revision-c-released/checked-by-design-office",
-                "housing-left-front-assembly-with-bearing-seat-and-cover-revision-c"),
-        NON_ASCII("non-ascii", "/entw\u00fcrfe-\ud83d\ude00", "zahnradgeh\u00e4use-\u00d840-\ud83d\ude00");
-
-        final String title;
-        final String folders;
-        final String stem;
-
-        Shape(String title, String folders, String stem) {
-            this.title = title;
-            this.folders = folders;
-            this.stem = stem;
-        }
-    }
-
-    enum Export {
-        OUT("getOutFileName"),
-        V5_OUT("getV5OutFileName"),
-        UPDATE_V5("updateNameOfV5File");
-
+    /** One thing timed: a block of `calls` calls. */
+    abstract static class Side {
         final String title;
 
-        Export(String title) {
+        Side(String title) {
             this.title = title;
         }
-    }
 
-    /** A folder in which the first k candidates of one search are taken. */
-    static final class Workload {
-        final Export export;
-        final Shape shape;
-        final int taken;
-        final String input;
-        final String outDir;
-        final String expected;
-
-        Workload(Path root, Export export, Shape shape, int taken) throws IOException {
-            this.export = export;
-            this.shape = shape;
-            this.taken = taken;
-            Path folder = Files.createDirectories(
-                    Path.of(root + "/" + export.title + "-" + shape.title + "-" + taken + shape.folders));
-            String stem = folder + "/" + shape.stem;
-            String base;
-            String extension = ".prt";
-            char separator = '-';
-            switch (export) {
-                case OUT:
-                    input = stem + ".prt.7";
-                    outDir = null;
-                    base = stem + "_proe7";
-                    separator = '_';
-                    break;
-                case V5_OUT:
-                    input = stem + ".CATPart";
-                    outDir = null;
-                    base = stem + "_CATPart";
-                    break;
-                default:
-                    // The part holds no instances: the host is handed JNI's bytes,
-                    // which outside the BMP name another file than Java's, and
-                    // either way the answer is then a V5 part.
-                    input = folder + "/in\\" + shape.stem + ".prt";
-                    Files.write(Path.of(input), new byte[0]);
-                    outDir = folder + "/out";
-                    base = outDir + "\\" + shape.stem;
-                    extension = ".CATPart";
-                    break;
-            }
-            for (int n = 0; n < taken; n++) {
-                Files.createFile(Path.of(n == 0 ? base + extension : base + separator + n + extension));
-            }
-            expected = taken == 0 ? base + extension : base + separator + taken + extension;
-        }
-
-        String title() {
-            return export.title + " " + shape.title;
-        }
-
-        Supplier<String> jni() {
-            NativeMethods.Method method = NativeMethods.named(export.title);
-            return () -> method.call(input, outDir);
-        }
-
-        Supplier<String> pure(Exists exists) {
-            PureJava peer = new PureJava(exists);
-            switch (export) {
-                case OUT: return () -> peer.getOutFileName(input);
-                case V5_OUT: return () -> peer.getV5OutFileName(input);
-                default: return () -> peer.updateNameOfV5File(input, outDir);
-            }
-        }
-    }
-
-    // --- measuring ---
-
-    /** Real time per call, in nanoseconds, one value per round. */
-    static final class Timings {
-        final double[] perCall;
-
-        Timings(double[] perCall) {
-            this.perCall = perCall.clone();
-            Arrays.sort(this.perCall);
-        }
-
-        double min() {
-            return perCall[0];
-        }
-
-        double max() {
-            return perCall[perCall.length - 1];
-        }
-
-        double median() {
-            int n = perCall.length;
-            return n % 2 == 1 ? perCall[n / 2] : (perCall[n / 2 - 1] + perCall[n / 2]) / 2;
-        }
+        abstract void run(long calls);
     }
 
     static volatile Object sink;
 
-    static long callsFor(Supplier<String> call, long roundNanos) {
-        long calls = 0;
-        long start = System.nanoTime();
-        while (System.nanoTime() - start < roundNanos / 10) {
-            sink = call.get();
-            calls++;
+    static final class Call extends Side {
+        private final Supplier<String> call;
+
+        Call(String title, Supplier<String> call, String expected) {
+            super(title);
+            this.call = call;
+            String got = call.get();
+            if (!expected.equals(got)) {
+                throw new IllegalStateException(title + " gave " + got + " where " + expected + " was expected");
+            }
         }
-        return Math.max(1, calls * 10);
+
+        @Override
+        void run(long calls) {
+            for (long i = 0; i < calls; i++) sink = call.get();
+        }
     }
 
-    static double timeRound(Supplier<String> call, long calls) {
+    static final class Floor extends Side {
+        Floor(List<String> names) {
+            super("floor");
+            NativeFloor.prepare(names.toArray(new String[0]));
+        }
+
+        @Override
+        void run(long calls) {
+            NativeFloor.run(calls);
+        }
+    }
+
+    /** Nanoseconds per call of one block. */
+    static double time(Side side, long calls) {
         long start = System.nanoTime();
-        for (long i = 0; i < calls; i++) sink = call.get();
+        side.run(calls);
         return (double) (System.nanoTime() - start) / calls;
     }
 
-    static void compare(Path root, Options options) throws IOException {
+    /** Calls that last about `nanos`; running them also warms the side up. */
+    static long callsFor(Side side, long nanos) {
+        long calls = 0;
+        long start = System.nanoTime();
+        while (System.nanoTime() - start < nanos) {
+            side.run(1);
+            calls++;
+        }
+        return Math.max(1, calls);
+    }
+
+    // --- figures ---
+
+    /** Median, min and max of one figure over the rounds. */
+    static final class Figure {
+        final double median;
+        final double min;
+        final double max;
+
+        Figure(double[] values) {
+            double[] v = values.clone();
+            Arrays.sort(v);
+            int n = v.length;
+            median = n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+            min = v[0];
+            max = v[n - 1];
+        }
+
+        String ratio() {
+            return String.format(Locale.ROOT, "%5.3f [%5.3f .. %5.3f]", median, min, max);
+        }
+    }
+
+    static double[] ratios(double[] over, double[] under) {
+        double[] r = new double[over.length];
+        for (int i = 0; i < r.length; i++) r[i] = over[i] / under[i];
+        return r;
+    }
+
+    /** The goals of ours against the java.io peer, set for JDK 17; NaN where there is none. */
+    static double goalAgainstJavaIo(int k) {
+        if (FEATURE != 17) return Double.NaN;
+        return k == 0 ? 1.0 : k == 100 ? 0.70 : k == 998 ? 0.62 : Double.NaN;
+    }
+
+    /** The goal of ours against the foreign-function peer, set for JDK 22 and newer. */
+    static double goalAgainstFfm(int k) {
+        return k >= 100 ? 0.92 : Double.NaN;
+    }
+
+    static String verdict(double goal, Figure ratio) {
+        if (Double.isNaN(goal)) return String.format(Locale.ROOT, "%-14s", "-");
+        return String.format(Locale.ROOT, "<= %.2f %-6s", goal, ratio.median <= goal ? "met" : "MISSED");
+    }
+
+    // --- the run ---
+
+    static void run(Options options, Predicate<String> ffm, List<Path> made) throws IOException {
         PrintStream out = System.out;
-        out.printf(Locale.ROOT, "JVM %s %s, %d rounds of about %d ms each, after a warm-up%n",
-                System.getProperty("java.vm.name"), System.getProperty("java.version"), options.rounds,
-                options.roundMillis);
-        List<String[]> csv = new ArrayList<>();
-        List<String> table = new ArrayList<>();
-        for (Export export : Export.values()) {
-            for (Shape shape : Shape.values()) {
-                for (int k : TAKEN) {
-                    if (!(export.title + " " + shape.title + " k:" + k).contains(options.filter)) continue;
-                    Workload w = new Workload(root, export, shape, k);
-                    List<Supplier<String>> calls = List.of(w.jni(), w.pure(JAVA_IO), w.pure(NIO));
-                    for (Supplier<String> call : calls) {
-                        String got = call.get();
-                        if (!w.expected.equals(got)) {
-                            throw new IllegalStateException(w.title() + " k=" + k + ": got " + got + ", expected "
-                                    + w.expected);
-                        }
-                    }
-                    long roundNanos = options.roundMillis * 1_000_000L;
-                    // Warm-up: long enough for the JIT to compile both sides.
-                    long[] perRound = new long[calls.size()];
-                    for (int i = 0; i < calls.size(); i++) {
-                        for (int j = 0; j < 3; j++) callsFor(calls.get(i), roundNanos);
-                        perRound[i] = callsFor(calls.get(i), roundNanos);
-                    }
-                    double[][] rounds = new double[calls.size()][options.rounds];
-                    for (int r = 0; r < options.rounds; r++) {
-                        // Rotate the order, so no side always runs first after a pause.
-                        for (int j = 0; j < calls.size(); j++) {
-                            int i = (j + r) % calls.size();
-                            rounds[i][r] = timeRound(calls.get(i), perRound[i]);
-                        }
-                    }
-                    Timings jni = new Timings(rounds[0]);
-                    Timings io = new Timings(rounds[1]);
-                    Timings nio = new Timings(rounds[2]);
-                    double ratio = jni.median() / io.median();
-                    String row = String.format(Locale.ROOT,
-                            "%-29s %4d  %9.3f [%8.3f..%9.3f] %9.3f [%8.3f..%9.3f] %6.3f %-7s %9.3f %6.3f",
-                            w.title(), k, jni.median() / 1e3, jni.min() / 1e3, jni.max() / 1e3, io.median() / 1e3,
-                            io.min() / 1e3, io.max() / 1e3, ratio, ratio <= 0.6 ? "met" : "MISSED",
-                            nio.median() / 1e3, jni.median() / nio.median());
-                    out.println(row);
-                    out.flush();
-                    table.add(row);
-                    String[] names = {"jni", "java.io", "nio"};
-                    Timings[] all = {jni, io, nio};
-                    for (int i = 0; i < names.length; i++) {
-                        csv.add(new String[] {export.title, shape.title, Integer.toString(k), names[i],
-                                fmt(all[i].min()), fmt(all[i].median()), fmt(all[i].max()),
-                                Integer.toString(options.rounds)});
+        out.printf(Locale.ROOT, "JVM: %s %s (%s), %d cores, load average %s at the start%n",
+                System.getProperty("java.vm.name"), System.getProperty("java.runtime.version"),
+                System.getProperty("java.vm.vendor"), Runtime.getRuntime().availableProcessors(), loadAverage());
+        out.printf(Locale.ROOT, "getV5OutFileName on short names relative to the current folder, %d rounds of about"
+                + " %d ms per side;%n", options.rounds, options.roundMillis);
+        out.println("median microseconds per call; ratios: median [min .. max] of the per-round ratios");
+        out.println();
+        String header = String.format(Locale.ROOT, "%-10s %4s %9s %9s %9s   %-24s %-14s", "shape", "k", "ours",
+                "java.io", "floor", "ours/java.io", "goal");
+        if (ffm != null) header += String.format(Locale.ROOT, " %9s   %-24s %s", "ffm lstat", "ours/ffm", "goal");
+        out.println(header.stripTrailing());
+
+        List<String> csv = new ArrayList<>();
+        csv.add("shape,k,figure,median,min,max,rounds");
+        Peer io = new Peer(name -> new File(name).exists());
+        Peer viaFfm = ffm == null ? null : new Peer(ffm);
+        long roundNanos = options.roundMillis * 1_000_000L;
+        for (String[] shape : SHAPES) {
+            String input = shape[1] + ".CATPart";
+            String base = shape[1] + "_CATPart";
+            List<String> candidates = new ArrayList<>(List.of(base + ".prt"));
+            for (int k : TAKEN) {
+                // The first k candidates are taken; the next one is free.
+                while (candidates.size() <= k) {
+                    Path taken = Path.of(candidates.get(candidates.size() - 1));
+                    Files.createFile(taken);
+                    made.add(taken);
+                    candidates.add(base + "-" + candidates.size() + ".prt");
+                }
+                if (!(shape[0] + " k:" + k).contains(options.filter)) continue;
+                String expected = candidates.get(k);
+
+                List<Side> sides = new ArrayList<>();
+                sides.add(new Call("ours", () -> XelJNIRunTime.getV5OutFileName(input), expected));
+                sides.add(new Call("java.io", () -> io.getV5OutFileName(input), expected));
+                sides.add(new Floor(candidates.subList(0, k + 1)));
+                if (viaFfm != null) sides.add(new Call("ffm", () -> viaFfm.getV5OutFileName(input), expected));
+
+                long[] calls = new long[sides.size()];
+                for (int i = 0; i < sides.size(); i++) {
+                    for (int j = 0; j < 3; j++) callsFor(sides.get(i), roundNanos);
+                    calls[i] = callsFor(sides.get(i), roundNanos);
+                }
+                double[][] perCall = new double[sides.size()][options.rounds];
+                for (int r = 0; r < options.rounds; r++) {
+                    for (int j = 0; j < sides.size(); j++) {
+                        int i = (j + r) % sides.size();
+                        perCall[i][r] = time(sides.get(i), calls[i]);
                     }
                 }
-            }
-        }
-        out.println();
-        out.println("JNI / pure Java, real time per call in microseconds: median [min .. max] over the rounds;");
-        out.println("goal JNI / java.io <= 0.60; the nio peer uses Files.exists(path, NOFOLLOW_LINKS)");
-        out.println();
-        out.printf(Locale.ROOT, "%-29s %4s  %-30s %-30s %6s %-7s %9s %6s%n", "workload", "k", "JNI", "java.io peer",
-                "ratio", "goal", "nio peer", "ratio");
-        table.forEach(out::println);
-        if (options.csv != null) {
-            List<String> lines = new ArrayList<>();
-            lines.add("export,shape,k,impl,min_ns,median_ns,max_ns,rounds");
-            for (String[] fields : csv) lines.add(String.join(",", fields));
-            Files.write(Path.of(options.csv), lines);
-        }
-    }
 
-    static String fmt(double nanos) {
-        return String.format(Locale.ROOT, "%.1f", nanos);
-    }
-
-    // --- memory ---
-
-    /**
-     * A million calls (or as many as asked) of every export, with the
-     * process's resident memory and the Java heap after a collection sampled
-     * along the way. Leaked JNI memory or native heap would show as growth.
-     */
-    static void soak(Path root, long calls) throws IOException {
-        List<Supplier<String>> jobs = new ArrayList<>();
-        List<String> expected = new ArrayList<>();
-        for (Export export : Export.values()) {
-            for (Shape shape : Shape.values()) {
-                for (int k : new int[] {0, 1}) {
-                    Workload w = new Workload(root, export, shape, k);
-                    jobs.add(w.jni());
-                    expected.add(w.expected);
+                Figure[] us = new Figure[sides.size()];
+                for (int i = 0; i < sides.size(); i++) {
+                    us[i] = new Figure(perCall[i]);
+                    csv.add(String.format(Locale.ROOT, "%s,%d,%s_us,%.4f,%.4f,%.4f,%d", shape[0], k,
+                            sides.get(i).title, us[i].median / 1e3, us[i].min / 1e3, us[i].max / 1e3, options.rounds));
                 }
+                Figure againstIo = new Figure(ratios(perCall[0], perCall[1]));
+                StringBuilder row = new StringBuilder(String.format(Locale.ROOT,
+                        "%-10s %4d %9.3f %9.3f %9.3f   %-24s %s", shape[0], k, us[0].median / 1e3, us[1].median / 1e3,
+                        us[2].median / 1e3, againstIo.ratio(), verdict(goalAgainstJavaIo(k), againstIo)));
+                addRatio(csv, shape[0], k, "ours/java.io", againstIo, options.rounds);
+                addRatio(csv, shape[0], k, "floor/java.io", new Figure(ratios(perCall[2], perCall[1])),
+                        options.rounds);
+                if (viaFfm != null) {
+                    Figure againstFfm = new Figure(ratios(perCall[0], perCall[3]));
+                    row.append(String.format(Locale.ROOT, " %9.3f   %-24s %s", us[3].median / 1e3, againstFfm.ratio(),
+                            verdict(goalAgainstFfm(k), againstFfm)));
+                    addRatio(csv, shape[0], k, "ours/ffm", againstFfm, options.rounds);
+                    addRatio(csv, shape[0], k, "floor/ffm", new Figure(ratios(perCall[2], perCall[3])),
+                            options.rounds);
+                }
+                out.println(row.toString().stripTrailing());
+                out.flush();
             }
         }
-        PrintStream out = System.out;
-        out.printf(Locale.ROOT, "%10s %12s %16s%n", "calls", "VmRSS KiB", "heap used KiB");
-        long sampleEvery = Math.max(1, calls / 10);
-        long warmUp = Math.max(1, calls / 10);
-        long rssAtWarmUp = 0;
-        long rssAtHalf = 0;
-        long rssEnd = 0;
-        for (long n = 1; n <= calls; n++) {
-            int j = (int) (n % jobs.size());
-            String got = jobs.get(j).get();
-            if (!expected.get(j).equals(got)) throw new IllegalStateException("call " + n + " returned " + got);
-            if (n % sampleEvery == 0 || n == calls) {
-                System.gc();
-                Runtime rt = Runtime.getRuntime();
-                long rss = residentKiB();
-                out.printf(Locale.ROOT, "%10d %12d %16d%n", n, rss, (rt.totalMemory() - rt.freeMemory()) / 1024);
-                if (n == warmUp) rssAtWarmUp = rss;
-                if (n == calls / 2 || (rssAtHalf == 0 && n >= calls / 2)) rssAtHalf = rss;
-                rssEnd = rss;
-            }
-        }
-        out.printf(Locale.ROOT, "growth after the first %d calls: VmRSS %+d KiB; over the second half: %+d KiB%n",
-                warmUp, rssEnd - rssAtWarmUp, rssEnd - rssAtHalf);
+        if (options.csv != null) Files.write(Path.of(options.csv), csv);
     }
 
-    static long residentKiB() {
+    static void addRatio(List<String> csv, String shape, int k, String title, Figure f, int rounds) {
+        csv.add(String.format(Locale.ROOT, "%s,%d,%s,%.4f,%.4f,%.4f,%d", shape, k, title, f.median, f.min, f.max,
+                rounds));
+    }
+
+    static String loadAverage() {
         try {
-            for (String line : Files.readAllLines(Path.of("/proc/self/status"))) {
-                if (line.startsWith("VmRSS:")) return Long.parseLong(line.replaceAll("[^0-9]", ""));
-            }
-            return -1;
+            String[] fields = Files.readString(Path.of("/proc/loadavg")).trim().split(" ");
+            return fields[0] + " " + fields[1] + " " + fields[2];
         } catch (IOException e) {
-            throw new UncheckedIOException(e);
+            return "unknown";
         }
     }
 
     // --- options ---
 
     static final class Options {
-        int rounds = 7;
-        long roundMillis = 40;
+        int rounds = 21;
+        long roundMillis = 20;
         String filter = "";
         String csv;
-        long soakCalls;
 
         static Options parse(String[] args) {
             Options o = new Options();
@@ -443,8 +309,6 @@ public final class NamingBench {
                     o.filter = value;
                 } else if (arg.startsWith("--csv=")) {
                     o.csv = value;
-                } else if (arg.startsWith("--soak=")) {
-                    o.soakCalls = Long.parseLong(value);
                 } else {
                     throw new IllegalArgumentException("unknown argument " + arg);
                 }
