@@ -21,18 +21,25 @@ LeanJvm::LeanJvm() : holder_{{&table_}, this} {
     table_.NewStringUTF = newStringUtf;
     table_.GetStringUTFChars = getStringUtfChars;
     table_.ReleaseStringUTFChars = releaseStringUtfChars;
-    result_.reserve(4096);  // so that results of the usual lengths never allocate
+    result_.assign(4095, '\0');  // results of the usual lengths never allocate
 }
 
 jstring LeanJvm::newString(std::string_view modifiedUtf8) {
     return reinterpret_cast<jstring>(&strings_.emplace_back(modifiedUtf8));
 }
 
-std::string_view LeanJvm::bytesOf(jstring s) { return *reinterpret_cast<const std::string*>(s); }
+std::string_view LeanJvm::bytesOf(jstring s) { return reinterpret_cast<const std::string*>(s)->c_str(); }
 
 jstring JNICALL LeanJvm::newStringUtf(JNIEnv* env, const char* bytes) {
+    // The slot keeps its size; the result ends at its zero byte, as modified
+    // UTF-8 holds no other. Only a result longer than the slot reallocates.
     std::string& result = reinterpret_cast<Holder*>(env)->self->result_;
-    result.assign(bytes);
+    const std::size_t size = std::strlen(bytes);
+    if (size < result.size()) {
+        std::memcpy(result.data(), bytes, size + 1);
+    } else {
+        result.assign(bytes, size);
+    }
     return reinterpret_cast<jstring>(&result);
 }
 

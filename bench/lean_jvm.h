@@ -3,6 +3,7 @@
 // own cost and nothing of its stand-in: GetStringUTFChars hands out the
 // string's own bytes, ReleaseStringUTFChars does nothing, and NewStringUTF
 // copies into one slot that every result reuses. Every other slot aborts.
+// Strings are modified UTF-8, which holds no zero byte: each ends at its first.
 //
 // The fake JVM of the tests is a checker (a heap copy per string taken, every
 // release matched, every result kept) and would cost more than a real JVM's
