@@ -71,8 +71,7 @@ struct Case {
             for (const char* name : names) benchmark::DoNotOptimize(::lstat(name, &status));
     }
     void ours(long calls) {
-        for (long i = 0; i < calls; ++i)
-            benchmark::DoNotOptimize(xelbench::callExport(work->call(), jvm.env(), input, outDir));
+        for (long i = 0; i < calls; ++i) benchmark::DoNotOptimize(work->call(jvm.env(), input, outDir));
     }
     void host(long calls) const {
         for (long i = 0; i < calls; ++i) benchmark::DoNotOptimize(xel::askHostForKind(work->input().c_str()));
@@ -110,7 +109,7 @@ void prepare(Case& c, Clock::duration block) {
     for (const std::string& name : c.work->candidates()) c.names.push_back(name.c_str());
     c.input = c.jvm.newString(c.work->input());
     if (!c.work->outDir().empty()) c.outDir = c.jvm.newString(c.work->outDir());
-    const jstring got = xelbench::callExport(c.work->call(), c.jvm.env(), c.input, c.outDir);
+    const jstring got = c.work->call(c.jvm.env(), c.input, c.outDir);
     if (got == nullptr || xelbench::LeanJvm::bytesOf(got) != c.work->expected())
         throw std::runtime_error(c.title + ": the export returned another name than " + c.work->expected());
     if (c.timeHost && xel::askHostForKind(c.work->input().c_str()) != xel::kV5Product)

@@ -1,10 +1,8 @@
 #include "workload.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <system_error>
@@ -14,38 +12,31 @@
 namespace fs = std::filesystem;
 
 namespace xelbench {
-namespace {
-
-void touch(const fs::path& path) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-    if (fd < 0) throw std::system_error(errno, std::generic_category(), "cannot create " + path.string());
-    ::close(fd);
-}
-
-}  // namespace
-
-jstring callExport(Export e, JNIEnv* env, jstring first, jstring second) {
-    switch (e) {
-        case Export::V5OutFileName: return Java_com_xel_runtime_XelJNIRunTime_getV5OutFileName(env, nullptr, first);
-        case Export::UpdateNameOfV5File:
-            return Java_com_xel_runtime_XelJNIRunTime_updateNameOfV5File(env, nullptr, first, second);
-    }
-    return nullptr;
-}
 
 ScratchFolder::ScratchFolder() {
     std::string pattern = (fs::temp_directory_path() / "xel-bench-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr)
-        throw std::system_error(errno, std::generic_category(), "cannot create " + pattern);
-    path_ = pattern;
+        throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
+    folder_ = pattern;
 }
 
 ScratchFolder::~ScratchFolder() {
     std::error_code ignored;
-    fs::remove_all(path_, ignored);
+    fs::remove_all(folder_, ignored);
 }
 
-Workload::Workload(Export e, std::string_view stem, int k) : call_(e), taken_(k) {
+void ScratchFolder::touch(const std::string& name) const {
+    std::ofstream file(folder_ / name, std::ios::binary);
+    if (!file.put('x')) throw std::runtime_error("cannot create " + name);
+}
+
+void ScratchFolder::writePart(const std::string& name, int instances) const {
+    std::ofstream file(folder_ / name, std::ios::binary);
+    for (int i = 0; i < instances; ++i) file << "instance bearing-" << i << '\n';
+    if (!file) throw std::runtime_error("cannot write " + name);
+}
+
+Workload::Workload(Export e, std::string_view stem, int k) : export_(e) {
     std::string base;
     std::string extension;
     switch (e) {
@@ -59,17 +50,25 @@ Workload::Workload(Export e, std::string_view stem, int k) : call_(e), taken_(k)
             outDir_ = "out";
             base = outDir_ + "\\" + std::string(stem);
             extension = ".CATProduct";
-            std::ofstream(fs::path(folder_.path()) / input_) << "instance bearing\n";
+            scratch_.writePart(input_, 1);
             break;
     }
     candidates_.push_back(base + extension);
     for (int n = 1; n <= k; ++n) candidates_.push_back(base + '-' + std::to_string(n) + extension);
-    for (int n = 0; n < k; ++n) touch(fs::path(folder_.path()) / candidates_[n]);
+    for (int n = 0; n < k; ++n) scratch_.touch(candidates_[n]);
 }
 
 void Workload::enter() const {
-    if (::chdir(folder_.path().c_str()) != 0)
-        throw std::system_error(errno, std::generic_category(), "cannot enter " + folder_.path());
+    if (::chdir(scratch_.folder().c_str()) != 0)
+        throw std::system_error(errno, std::generic_category(), "cannot enter " + scratch_.folder().string());
+}
+
+// The export bound once, not looked up by name on every call, which would be
+// timed with it.
+jstring Workload::call(JNIEnv* env, jstring input, jstring outDir) const {
+    if (export_ == Export::V5OutFileName)
+        return Java_com_xel_runtime_XelJNIRunTime_getV5OutFileName(env, nullptr, input);
+    return Java_com_xel_runtime_XelJNIRunTime_updateNameOfV5File(env, nullptr, input, outDir);
 }
 
 }  // namespace xelbench

@@ -3,44 +3,43 @@
 // worked out here, not by the library, so that the floor does not lean on the
 // code it measures. Names are short and relative to that folder, the cheapest
 // lookups there are, where the library's own work shows most.
-//
-// ScratchFolder and callExport are this benchmark's own until the tests'
-// support layer offers them; then they go, and the support layer's are used.
 #pragma once
 
 #include <jni.h>
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace xelbench {
 
-enum class Export { V5OutFileName, UpdateNameOfV5File };
-
-/// Calls the export as the JVM would; `second` is read only by
-/// updateNameOfV5File.
-jstring callExport(Export e, JNIEnv* env, jstring first, jstring second);
-
-/// A fresh folder of the system's temporary folder, removed with all it
-/// holds when this goes away.
+// This benchmark's own until the tests' support layer offers one: a folder
+// made by mkdtemp, removed with all it holds when this goes away.
 class ScratchFolder {
 public:
     ScratchFolder();
     ~ScratchFolder();
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const std::string& path() const { return path_; }
+
+    const std::filesystem::path& folder() const { return folder_; }
+    /// A file of that name, relative to the folder.
+    void touch(const std::string& name) const;
+    /// A part file holding `instances` lines that the host's stand-in counts.
+    void writePart(const std::string& name, int instances) const;
 
 private:
-    std::string path_;
+    std::filesystem::path folder_;
 };
+
+enum class Export { V5OutFileName, UpdateNameOfV5File };
 
 /// The first k candidates of one search, taken in a folder of their own.
 ///   V5OutFileName:      STEM.CATPart -> STEM_CATPart.prt, STEM_CATPart-1.prt ...
 ///   UpdateNameOfV5File: in\STEM.prt, out -> out\STEM.CATProduct, out\STEM-1.CATProduct ...
 ///                       (the backslash is an ordinary byte here; the part holds
-///                       one component instance, which the host's stand-in reads)
+///                       one component instance)
 /// The stem must lie in the BMP, so that JNI's bytes are the file system's.
 class Workload {
 public:
@@ -49,8 +48,10 @@ public:
     /// Makes the workload's folder the current one; its names are relative.
     void enter() const;
 
-    Export call() const { return call_; }
-    int taken() const { return taken_; }
+    /// The export, called as the JVM calls it; `outDir` goes to
+    /// updateNameOfV5File only.
+    jstring call(JNIEnv* env, jstring input, jstring outDir) const;
+
     /// What Java passes to the export.
     const std::string& input() const { return input_; }
     /// The output folder for updateNameOfV5File; empty for the other.
@@ -61,9 +62,8 @@ public:
     const std::string& expected() const { return candidates_.back(); }
 
 private:
-    ScratchFolder folder_;
-    Export call_;
-    int taken_;
+    ScratchFolder scratch_;
+    Export export_;
     std::string input_;
     std::string outDir_;
     std::vector<std::string> candidates_;
