@@ -200,6 +200,7 @@ public:
         for (const Shape& s : kShapes) {
             for (const int k : kTakenCounts) {
                 const std::string key = std::string("getV5OutFileName/") + s.title + "/k:" + std::to_string(k) + "/";
+                if (figures_.count(key + "ratio") == 0) continue;  // filtered out
                 const Figure ratio = get(key + "ratio");
                 const double goal = k == 0 ? s.goalAtZero : k >= 10 ? s.goalFromTen : 0;
                 char goalText[32] = "-";
@@ -212,6 +213,7 @@ public:
             }
         }
         const std::string key = "updateNameOfV5File/ascii/k:0/";
+        if (figures_.count(key + "ratio") == 0) return;
         const Figure ratio = get(key + "ratio");
         const Figure share = get(key + "host_share");
         std::printf(
@@ -220,7 +222,6 @@ public:
                     get(key + "floor_us").median, get(key + "host_us").median, get(key + "ours_us").median);
         std::printf("  ours/floor %.3f [%.3f .. %.3f]; the host's share of our call %.2f [%.2f .. %.2f] (no goal)\n",
                     ratio.median, ratio.min, ratio.max, share.median, share.min, share.max);
-        std::fflush(stdout);
     }
 
     bool failed() const { return failed_; }
