@@ -25,7 +25,14 @@ std::string toModifiedUtf8(std::string_view utf8);
 
 class FakeJvm {
 public:
-    FakeJvm();
+    /// kChecking is all that is said above. kLean is for benchmarks, which
+    /// want a JVM's calls at the least they could cost: GetStringUTFChars
+    /// hands out the string's own bytes, ReleaseStringUTFChars does nothing,
+    /// NewStringUTF copies into one slot that every result reuses (bytesOf
+    /// a result holds until the next), and nothing is counted or recorded.
+    enum class Mode { kChecking, kLean };
+
+    explicit FakeJvm(Mode mode = Mode::kChecking);
     ~FakeJvm();
     FakeJvm(const FakeJvm&) = delete;
     FakeJvm& operator=(const FakeJvm&) = delete;
@@ -66,12 +73,16 @@ private:
     static jstring JNICALL newStringUtf(JNIEnv* env, const char* bytes);
     static const char* JNICALL getStringUtfChars(JNIEnv* env, jstring s, jboolean* isCopy);
     static void JNICALL releaseStringUtfChars(JNIEnv* env, jstring s, const char* chars);
+    static jstring JNICALL leanNewStringUtf(JNIEnv* env, const char* bytes);
+    static const char* JNICALL leanGetStringUtfChars(JNIEnv* env, jstring s, jboolean* isCopy);
+    static void JNICALL leanReleaseStringUtfChars(JNIEnv* env, jstring s, const char* chars);
 
     JNINativeInterface_ table_;
     Holder holder_;
     std::vector<std::unique_ptr<std::string>> strings_;
     std::vector<const char*> outstanding_;
     std::string log_;
+    std::string leanResult_;  // kLean's one slot, ending at its first zero byte
     bool failGetChars_ = false;
     int charsTaken_ = 0;
     int charsReleased_ = 0;
