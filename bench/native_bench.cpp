@@ -26,8 +26,8 @@
 #include <string>
 #include <vector>
 
+#include "fake_jvm.h"
 #include "host_kind.h"
-#include "lean_jvm.h"
 #include "workload.h"
 
 namespace {
@@ -57,7 +57,7 @@ using Clock = std::chrono::steady_clock;
 struct Case {
     std::string title;
     std::unique_ptr<Workload> work;
-    xelbench::LeanJvm jvm;
+    fakejvm::FakeJvm jvm{fakejvm::FakeJvm::Mode::kLean};
     jstring input = nullptr;
     jstring outDir = nullptr;
     std::vector<const char*> names;  // the candidates, for the floor
@@ -110,7 +110,7 @@ void prepare(Case& c, Clock::duration block) {
     c.input = c.jvm.newString(c.work->input());
     if (!c.work->outDir().empty()) c.outDir = c.jvm.newString(c.work->outDir());
     const jstring got = c.work->call(c.jvm.env(), c.input, c.outDir);
-    if (got == nullptr || xelbench::LeanJvm::bytesOf(got) != c.work->expected())
+    if (c.jvm.bytesOf(got) != c.work->expected())
         throw std::runtime_error(c.title + ": the export returned another name than " + c.work->expected());
     if (c.timeHost && xel::askHostForKind(c.work->input().c_str()) != xel::kV5Product)
         throw std::runtime_error(c.title + ": the host did not find the part's component instance");

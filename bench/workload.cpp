@@ -2,39 +2,11 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <stdexcept>
 #include <system_error>
 
-#include "exports.h"
-
-namespace fs = std::filesystem;
+#include "linked_exports.h"
 
 namespace xelbench {
-
-ScratchFolder::ScratchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "xel-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr)
-        throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
-    folder_ = pattern;
-}
-
-ScratchFolder::~ScratchFolder() {
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-}
-
-void ScratchFolder::touch(const std::string& name) const {
-    std::ofstream file(folder_ / name, std::ios::binary);
-    if (!file.put('x')) throw std::runtime_error("cannot create " + name);
-}
-
-void ScratchFolder::writePart(const std::string& name, int instances) const {
-    std::ofstream file(folder_ / name, std::ios::binary);
-    for (int i = 0; i < instances; ++i) file << "instance bearing-" << i << '\n';
-    if (!file) throw std::runtime_error("cannot write " + name);
-}
 
 Workload::Workload(Export e, std::string_view stem, int k) : export_(e) {
     std::string base;
@@ -63,12 +35,11 @@ void Workload::enter() const {
         throw std::system_error(errno, std::generic_category(), "cannot enter " + scratch_.folder().string());
 }
 
-// The export bound once, not looked up by name on every call, which would be
-// timed with it.
+// The export taken from the support layer's table rather than called by its
+// name: a lookup by name on every call would be timed with it.
 jstring Workload::call(JNIEnv* env, jstring input, jstring outDir) const {
-    if (export_ == Export::V5OutFileName)
-        return Java_com_xel_runtime_XelJNIRunTime_getV5OutFileName(env, nullptr, input);
-    return Java_com_xel_runtime_XelJNIRunTime_updateNameOfV5File(env, nullptr, input, outDir);
+    if (export_ == Export::V5OutFileName) return testsupport::kLinkedExports.getV5OutFileName(env, nullptr, input);
+    return testsupport::kLinkedExports.updateNameOfV5File(env, nullptr, input, outDir);
 }
 
 }  // namespace xelbench

@@ -7,31 +7,13 @@
 
 #include <jni.h>
 
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "scratch_folder.h"
+
 namespace xelbench {
-
-// This benchmark's own until the tests' support layer offers one: a folder
-// made by mkdtemp, removed with all it holds when this goes away.
-class ScratchFolder {
-public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    const std::filesystem::path& folder() const { return folder_; }
-    /// A file of that name, relative to the folder.
-    void touch(const std::string& name) const;
-    /// A part file holding `instances` lines that the host's stand-in counts.
-    void writePart(const std::string& name, int instances) const;
-
-private:
-    std::filesystem::path folder_;
-};
 
 enum class Export { V5OutFileName, UpdateNameOfV5File };
 
@@ -62,7 +44,7 @@ public:
     const std::string& expected() const { return candidates_.back(); }
 
 private:
-    ScratchFolder scratch_;
+    testsupport::ScratchFolder scratch_;
     Export export_;
     std::string input_;
     std::string outDir_;

@@ -1,6 +1,6 @@
 package com.xel.bench;
 
-import com.xel.runtime.XelJNIRunTime;
+import com.xel.testsupport.NativeMethods;
 import java.io.File;
 import java.io.IOException;
 import java.io.PrintStream;
@@ -210,6 +210,7 @@ public final class NamingBench {
 
         List<String> csv = new ArrayList<>();
         csv.add("shape,k,figure,median,min,max,rounds");
+        NativeMethods.Method ours = NativeMethods.named("getV5OutFileName");
         Peer io = new Peer(name -> new File(name).exists());
         Peer viaFfm = ffm == null ? null : new Peer(ffm);
         long roundNanos = options.roundMillis * 1_000_000L;
@@ -229,7 +230,7 @@ public final class NamingBench {
                 String expected = candidates.get(k);
 
                 List<Side> sides = new ArrayList<>();
-                sides.add(new Call("ours", () -> XelJNIRunTime.getV5OutFileName(input), expected));
+                sides.add(new Call("ours", () -> ours.call(input, null), expected));
                 sides.add(new Call("java.io", () -> io.getV5OutFileName(input), expected));
                 sides.add(new Floor(candidates.subList(0, k + 1)));
                 if (viaFfm != null) sides.add(new Call("ffm", () -> viaFfm.getV5OutFileName(input), expected));
