@@ -119,9 +119,13 @@ void prepare(Case& c, Clock::duration block) {
     if (c.timeHost) c.hostCalls = callsPerBlock([&](long n) { c.host(n); }, block);
 }
 
-// One repetition: one round of floor and ours, in turn first.
+// One repetition: one round of floor and ours, in turn first. Rounds of all
+// workloads are interleaved, so each begins with an untimed block of each
+// side: whichever came first would otherwise find the folder's names cold.
 void round(benchmark::State& state, Case* c) {
     c->work->enter();
+    c->floor(c->floorCalls);
+    c->ours(c->oursCalls);
     for (auto _ : state) {
         double floor, ours, host = 0;
         const std::size_t heapBefore = mallinfo2().uordblks;
