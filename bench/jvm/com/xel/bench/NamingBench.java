@@ -214,6 +214,7 @@ public final class NamingBench {
         Peer io = new Peer(name -> new File(name).exists());
         Peer viaFfm = ffm == null ? null : new Peer(ffm);
         long roundNanos = options.roundMillis * 1_000_000L;
+        boolean warmedUp = false;
         for (String[] shape : SHAPES) {
             String input = shape[1] + ".CATPart";
             String base = shape[1] + "_CATPart";
@@ -235,9 +236,13 @@ public final class NamingBench {
                 sides.add(new Floor(candidates.subList(0, k + 1)));
                 if (viaFfm != null) sides.add(new Call("ffm", () -> viaFfm.getV5OutFileName(input), expected));
 
+                // The first workload's warm-up is long enough for the JIT's
+                // last tier on every side's code; later ones only settle.
+                long warmUpNanos = warmedUp ? 3 * roundNanos : Math.max(3 * roundNanos, 1_000_000_000L);
+                warmedUp = true;
                 long[] calls = new long[sides.size()];
                 for (int i = 0; i < sides.size(); i++) {
-                    for (int j = 0; j < 3; j++) callsFor(sides.get(i), roundNanos);
+                    callsFor(sides.get(i), warmUpNanos);
                     calls[i] = callsFor(sides.get(i), roundNanos);
                 }
                 double[][] perCall = new double[sides.size()][options.rounds];
