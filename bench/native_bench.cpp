@@ -168,7 +168,7 @@ class GoalReporter : public benchmark::BenchmarkReporter {
 public:
     bool ReportContext(const Context& context) override {
         const benchmark::CPUInfo& cpu = context.cpu_info;
-        std::printf("native: getV5OutFileName through a minimal JNIEnv of ours, against a bare lstat loop\n");
+        std::printf("native: getV5OutFileName through the fake JVM's lean mode, against a bare lstat loop\n");
         std::printf("on the same short names, relative to the current folder; build %s\n", XEL_BENCH_BUILD);
         std::printf("machine: %d cores, load average", cpu.num_cpus);
         for (const double load : cpu.load_avg) std::printf(" %.2f", load);
