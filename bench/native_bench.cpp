@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -122,7 +123,7 @@ void prepare(Case& c, Clock::duration block) {
 // One repetition: one round of floor and ours, in turn first. Rounds of all
 // workloads are interleaved, so each begins with an untimed block of each
 // side: whichever came first would otherwise find the folder's names cold.
-void round(benchmark::State& state, Case* c) {
+void timeRound(benchmark::State& state, Case* c) {
     c->work->enter();
     c->floor(c->floorCalls);
     c->ours(c->oursCalls);
@@ -161,6 +162,10 @@ double maxOf(const std::vector<double>& v) { return *std::max_element(v.begin(),
 struct Figure {
     double median = 0, min = 0, max = 0;
 };
+
+// A ratio as the table prints it, to three places: the verdict beside it
+// must agree with what it shows.
+double printed(double ratio) { return std::round(ratio * 1000) / 1000; }
 
 // Prints the context, then, once every round has run, the table against the
 // goals. Google Benchmark's own lines would repeat each figure six times.
@@ -210,7 +215,7 @@ public:
                 char goalText[32] = "-";
                 if (goal > 0)
                     std::snprintf(goalText, sizeof goalText, "<= %.2f %s", goal,
-                                  ratio.median <= goal ? "met" : "MISSED");
+                                  printed(ratio.median) <= goal ? "met" : "MISSED");
                 std::printf("%-10s %4d %10.3f %10.3f %9.1f   %5.3f [%5.3f .. %5.3f]    %s\n", s.title, k,
                             get(key + "floor_us").median, get(key + "ours_us").median,
                             get(key + "own_ns_per_name").median, ratio.median, ratio.min, ratio.max, goalText);
@@ -270,7 +275,7 @@ int main(int argc, char** argv) {
                    "/k:" + std::to_string(k);
         c->work = std::make_unique<Workload>(e, s.stem, k);
         c->timeHost = timeHost;
-        benchmark::RegisterBenchmark(c->title.c_str(), round, c.get())
+        benchmark::RegisterBenchmark(c->title.c_str(), timeRound, c.get())
             ->Iterations(1)
             ->UseManualTime()
             ->ComputeStatistics("min", minOf)

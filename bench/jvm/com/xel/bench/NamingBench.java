@@ -187,9 +187,11 @@ public final class NamingBench {
         return k >= 100 ? 0.92 : Double.NaN;
     }
 
+    /** Met when the median as printed, to three places, is within the goal. */
     static String verdict(double goal, Figure ratio) {
         if (Double.isNaN(goal)) return String.format(Locale.ROOT, "%-14s", "-");
-        return String.format(Locale.ROOT, "<= %.2f %-6s", goal, ratio.median <= goal ? "met" : "MISSED");
+        boolean met = Math.round(ratio.median * 1000) / 1000.0 <= goal;
+        return String.format(Locale.ROOT, "<= %.2f %-6s", goal, met ? "met" : "MISSED");
     }
 
     // --- the run ---
