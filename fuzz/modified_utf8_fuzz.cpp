@@ -37,8 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string input(reinterpret_cast<const char*>(data), size);
     std::u16string units;
     const bool decoded = xel::decodeModifiedUtf8(input, units);
-    if (xel::isAscii(input) && input.find('\0') == std::string::npos)
-        FUZZ_CHECK(decoded && units.size() == input.size());
+    if (xel::isPlainAscii(input)) FUZZ_CHECK(decoded && units.size() == input.size());
     if (!decoded) return 0;
     FUZZ_CHECK(fakejvm::encodeModifiedUtf8(units) == input);
     const std::string onDisk = xel::encodeUtf8AsJavaIoDoes(units);

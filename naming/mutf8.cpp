@@ -1,25 +1,6 @@
 #include "mutf8.h"
 
-#include <cstdint>
-#include <cstring>
-
 namespace xel {
-namespace {
-
-constexpr std::uint64_t kHighBits = 0x8080808080808080u;
-
-}  // namespace
-
-// Eight bytes at a time: a byte-wise loop once cost more than everything else
-// the search did.
-bool isAscii(std::string_view bytes) {
-    std::size_t i = 0;
-    for (; i + sizeof(std::uint64_t) <= bytes.size(); i += sizeof(std::uint64_t))
-        if (mutf8detail::wordAt(bytes.data() + i) & kHighBits) return false;
-    for (; i < bytes.size(); ++i)
-        if (static_cast<unsigned char>(bytes[i]) >= 0x80) return false;
-    return true;
-}
 
 bool decodeModifiedUtf8(std::string_view bytes, std::u16string& units) {
     units.clear();

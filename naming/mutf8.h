@@ -12,10 +12,6 @@
 
 namespace xel {
 
-/// True when every byte is below 0x80: such bytes mean the same in modified
-/// UTF-8, standard UTF-8 and ASCII, and need no decoding.
-bool isAscii(std::string_view bytes);
-
 /// True when every byte is between 0x01 and 0x7F: ASCII holding no zero byte,
 /// which every file system takes exactly as it stands.
 inline bool isPlainAscii(std::string_view bytes);

@@ -67,24 +67,22 @@ TEST(EncodeUtf8AsJavaIoDoes, WritesPairsWholeAndUnpairedSurrogatesAsQuestionMark
     }
 }
 
-// The tests read whole words where they can, so a byte that matters must be
+// The test reads whole words where it can, so a byte that matters must be
 // found in every position of a word, in the tail after the last word, and not
 // be made up where there is none.
-TEST(IsAscii, FindsAHighByteAnywhere) {
+TEST(IsPlainAscii, FindsAHighOrZeroByteAnywhere) {
     for (std::size_t length = 0; length <= 20; ++length) {
         SCOPED_TRACE(length);
-        EXPECT_TRUE(xel::isAscii(std::string(length, '\x7F')));
+        EXPECT_TRUE(xel::isPlainAscii(std::string(length, '\x7F')));
         EXPECT_TRUE(xel::isPlainAscii(std::string(length, '\x01')));
         for (std::size_t at = 0; at < length; ++at) {
             for (const char high : {'\x80', '\xC3', '\xFF'}) {
                 std::string bytes(length, 'a');
                 bytes[at] = high;
-                EXPECT_FALSE(xel::isAscii(bytes)) << "high byte at " << at;
                 EXPECT_FALSE(xel::isPlainAscii(bytes)) << "high byte at " << at;
             }
             std::string zero(length, 'a');
             zero[at] = '\0';
-            EXPECT_TRUE(xel::isAscii(zero));
             EXPECT_FALSE(xel::isPlainAscii(zero)) << "zero byte at " << at;
         }
     }
