@@ -4,7 +4,7 @@
 #include <jni.h>
 
 #include <cstddef>
-#include <new>
+#include <memory_resource>
 
 #include "exports.h"
 #include "host_kind.h"
@@ -13,21 +13,24 @@
 
 namespace {
 
-// The names of a call of the usual lengths, with everything the search spells
-// them into, fit here, so such a call takes nothing from the heap; longer
-// names spill over to it.
+// Where a call's strings live. The names of a call of the usual lengths,
+// with everything the search spells them into, fit here, so such a call
+// takes nothing from the heap; longer names spill over to it. A call is
+// short and its strings grow only a few times, so nothing is given back
+// before it ends.
 constexpr std::size_t kStackStorage = 8 * 1024;
 
 // Each export's body gets its storage from here. A C++ exception must not
-// unwind into the JVM; the only one these steps can raise is std::bad_alloc,
-// and the caller then sees a null result.
+// unwind into the JVM: whatever the steps throw (std::bad_alloc when memory
+// runs out, above all), the caller sees a null result, every string taken
+// having been released on the way out.
 template <typename Body>
 jstring answerSafely(Body&& body) noexcept {
     try {
         alignas(std::max_align_t) std::byte stack[kStackStorage];
-        xel::CallStorage storage(stack, sizeof stack);
+        std::pmr::monotonic_buffer_resource storage(stack, sizeof stack);
         return body(xel::NameString::allocator_type(&storage));
-    } catch (const std::bad_alloc&) {
+    } catch (...) {
         return nullptr;
     }
 }

@@ -1,44 +1,117 @@
 #include <sys/stat.h>
 
+#include <cstring>
+
 #include "disk.h"
+#include "file_name_encoding.h"
+#include "java_io_paths.h"
+#include "mutf8.h"
 #include "naming.h"
-#include "spelling.h"
 
 namespace xel {
 namespace {
 
 // lstat, not stat: a dangling symbolic link still occupies the name, and
 // writing through it would create a file somewhere else.
-inline bool somethingAt(const char* path) {
+bool somethingAt(const char* path) {
     struct stat status;
     return ::lstat(path, &status) == 0;
 }
 
-// One search's existence test. Names are UTF-8 here, as java.io writes them.
-struct ExistenceTest {
-    CandidateSpeller<char> speller;
+enum class Opening {
+    kAsGiven,  // the bytes name the file java.io opens, just as they stand
+    kSpelled,  // the spelled bytes do
+    kNoFile,   // java.io opens no file by such a name
+};
 
-    [[gnu::always_inline]] bool operator()(std::string_view candidate, std::size_t baseLength) {
-        switch (speller.read(candidate, baseLength)) {
-            case Reading::kAsGiven:
-            case Reading::kNotModifiedUtf8: return somethingAt(candidate.data());
-            case Reading::kRespelled: return somethingAt(speller.text().c_str());
-            case Reading::kHoldsNul:
-            case Reading::kHoldsZeroByte: break;
+// The file java.io opens for the Java string in `bytes`: the String
+// normalised as java.io.File does, then spelled in the JVM's file-name
+// encoding. Plain ASCII is spelled alike in every such encoding, so the
+// usual name needs nothing but a look for separators.
+Opening openAsJavaIo(std::string_view bytes, std::pmr::string& spelled) {
+    if (isPlainAscii(bytes)) {
+        if (isNormalUnixPath(bytes)) return Opening::kAsGiven;
+        normalizeUnixPath(bytes, spelled);
+        return Opening::kSpelled;
+    }
+    // A zero byte would cut the path short and test some other file.
+    if (std::memchr(bytes.data(), 0, bytes.size()) != nullptr) return Opening::kNoFile;
+    bool holdsNul = false;
+    // No JVM hands out bytes that do not decode, and a POSIX file system
+    // names files by bytes, so such a name is tested as it stands.
+    if (!forEachModifiedUtf8Unit(bytes, [&](char16_t unit) { holdsNul = holdsNul || unit == 0; }))
+        return Opening::kAsGiven;
+    // java.io refuses a path holding U+0000, so nothing is there.
+    if (holdsNul) return Opening::kNoFile;
+    std::pmr::string normal(spelled.get_allocator());
+    normalizeUnixPath(bytes, normal);
+    spelled.clear();
+    appendJvmFileName(normal, spelled);
+    return Opening::kSpelled;
+}
+
+// One search's existence test. The name as given is opened alone; the first
+// numbered candidate settles how every later one opens, since they differ
+// from it only in the digits of their tail, which neither java.io's
+// normalisation nor any encoding changes.
+class ExistenceTest {
+public:
+    explicit ExistenceTest(NameString::allocator_type storage) : spelled_(storage) {}
+
+    bool operator()(std::string_view candidate, std::size_t baseLength) {
+        switch (base_) {
+            case Base::kAsGiven: return somethingAt(candidate.data());
+            case Base::kSpelled:
+                spelled_.resize(baseBytes_);
+                spelled_.append(candidate.substr(baseLength));
+                return somethingAt(spelled_.c_str());
+            case Base::kNoFile: return false;
+            case Base::kUnread: break;
+        }
+        const Opening opening = openAsJavaIo(candidate, spelled_);
+        if (asked_++ > 0) settleBase(opening, candidate.substr(baseLength));
+        switch (opening) {
+            case Opening::kAsGiven: return somethingAt(candidate.data());
+            case Opening::kSpelled: return somethingAt(spelled_.c_str());
+            case Opening::kNoFile: break;
         }
         return false;
     }
+
+private:
+    enum class Base { kUnread, kAsGiven, kSpelled, kNoFile };
+
+    void settleBase(Opening opening, std::string_view tail) {
+        switch (opening) {
+            case Opening::kAsGiven: base_ = Base::kAsGiven; break;
+            case Opening::kNoFile: base_ = Base::kNoFile; break;
+            case Opening::kSpelled:
+                // Should a spelling ever not end in the tail as written, each
+                // candidate is spelled whole instead.
+                if (spelled_.size() >= tail.size() &&
+                    std::string_view(spelled_).substr(spelled_.size() - tail.size()) == tail) {
+                    baseBytes_ = spelled_.size() - tail.size();
+                    base_ = Base::kSpelled;
+                }
+                break;
+        }
+    }
+
+    std::pmr::string spelled_;
+    Base base_ = Base::kUnread;
+    int asked_ = 0;
+    std::size_t baseBytes_ = 0;
 };
 
 }  // namespace
 
 bool findFreeNameOnDisk(NameString& name, OutputKind kind, SuffixStyle style) {
-    return findFreeName(name, kind, style, ExistenceTest{CandidateSpeller<char>(name.get_allocator())});
+    return findFreeName(name, kind, style, ExistenceTest(name.get_allocator()));
 }
 
 bool nameExists(std::string_view name) {
     const NameString terminated(name);
-    return ExistenceTest{CandidateSpeller<char>()}(terminated, terminated.size());
+    return ExistenceTest(terminated.get_allocator())(terminated, terminated.size());
 }
 
 }  // namespace xel

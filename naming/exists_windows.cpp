@@ -4,16 +4,18 @@
 // outside ASCII: a taken name would read as free and be overwritten.
 #include <windows.h>
 
+#include <cstring>
 #include <string_view>
 
 #include "disk.h"
+#include "java_io_paths.h"
+#include "mutf8.h"
 #include "naming.h"
-#include "spelling.h"
 
 namespace xel {
 namespace {
 
-using WideText = CandidateSpeller<wchar_t>::Text;
+using WideText = std::pmr::wstring;
 
 // No Windows path is longer, whatever form it takes, so nothing can exist
 // under a longer one. Some implementations of the API do not refuse such a
@@ -52,73 +54,111 @@ bool makeFullPath(const WideText& path, WideText& full) {
     return true;
 }
 
+// A numbered candidate's tail is ASCII, one unit a byte.
+void appendTail(std::string_view tail, WideText& out) {
+    for (const char byte : tail) out += static_cast<wchar_t>(byte);
+}
+
+bool endsWithTail(const WideText& text, std::string_view tail) {
+    if (text.size() < tail.size()) return false;
+    const std::size_t at = text.size() - tail.size();
+    for (std::size_t i = 0; i < tail.size(); ++i)
+        if (text[at + i] != static_cast<wchar_t>(tail[i])) return false;
+    return true;
+}
+
+enum class Reading { kText, kNoFile, kTaken };
+
+// The path java.io hands the wide API for the Java string in `bytes`: its
+// UTF-16 units, normalised as java.io.File does.
+Reading readAsJavaIo(std::string_view bytes, WideText& units, WideText& path) {
+    // A zero byte would cut the path short and test some other file.
+    if (std::memchr(bytes.data(), 0, bytes.size()) != nullptr) return Reading::kNoFile;
+    units.clear();
+    bool holdsNul = false;
+    const bool decoded = forEachModifiedUtf8Unit(bytes, [&](char16_t unit) {
+        holdsNul = holdsNul || unit == 0;
+        units += static_cast<wchar_t>(unit);
+    });
+    // No JVM hands out such bytes, so no Java program can have created a
+    // file by them, nor can any decoding say which file they mean. Calling
+    // them taken never hands out a name that may be in use; every numbered
+    // variant keeps the same bytes, so the search ends with its exhaustion
+    // message.
+    if (!decoded) return Reading::kTaken;
+    // java.io refuses a path holding U+0000, so nothing is there.
+    if (holdsNul) return Reading::kNoFile;
+    normalizeWindowsPath(units, path);
+    return Reading::kText;
+}
+
 // One search's existence test.
 struct ExistenceTest {
-    explicit ExistenceTest(CallAllocator<wchar_t> storage) : speller(storage), full(storage), longPath(storage) {}
+    explicit ExistenceTest(NameString::allocator_type storage)
+        : units(storage), path(storage), full(storage), longPath(storage) {}
 
     bool operator()(std::string_view candidate, std::size_t baseLength) {
-        switch (speller.read(candidate, baseLength)) {
-            case Reading::kRespelled: break;
-            // No JVM hands out such bytes, so no Java program can have created
-            // a file by them, nor can any decoding say which file they mean.
-            // Calling them taken never hands out a name that may be in use;
-            // every numbered variant keeps the same bytes, so the search ends
-            // with its exhaustion message.
-            case Reading::kNotModifiedUtf8: return true;
-            case Reading::kAsGiven:
-            case Reading::kHoldsNul:
-            case Reading::kHoldsZeroByte: return false;
-        }
-        const WideText& path = speller.text();
-        if (path.size() > kLongestPath) return false;
         ++questions;
+        const std::string_view tail = candidate.substr(baseLength);
+        if (questions > 2 && baseState == BaseState::kResolved) return testNumbered(tail);
+        switch (readAsJavaIo(candidate, units, path)) {
+            case Reading::kText: break;
+            case Reading::kNoFile: return false;
+            case Reading::kTaken: return true;
+        }
+        if (path.size() > kLongestPath) return false;
         // The name as given may end in anything; from the second question on
-        // the tail is the search's own suffix, which no clean-up of the plain
-        // API touches, so the full path of the base is worked out once.
-        if (questions == 1 || !baseResolved()) return testAlone(path);
-        const std::wstring_view tail = std::wstring_view(path).substr(speller.baseUnits());
-        if (fullBaseUnits + tail.size() < MAX_PATH) return somethingAt(path.c_str());
-        if (longBaseUnits + tail.size() > kLongestPath) return false;
-        longPath.resize(longBaseUnits);
-        longPath += tail;
-        return somethingAt(longPath.c_str());
+        // the tail is the search's own suffix, which neither java.io nor any
+        // clean-up of the plain API touches, so the base is worked out once.
+        if (questions == 1) return testAlone(path);
+        if (questions == 2) resolveBase(tail);
+        return baseState == BaseState::kResolved ? testNumbered(tail) : testAlone(path);
     }
 
     // Within MAX_PATH the name goes to the API exactly as Java passes it, so
     // device names and every other rule of the plain API apply unchanged.
-    bool testAlone(const WideText& path) {
-        if (!makeFullPath(path, full)) return false;
-        if (full.size() < MAX_PATH) return somethingAt(path.c_str());
+    bool testAlone(const WideText& name) {
+        if (!makeFullPath(name, full)) return false;
+        if (full.size() < MAX_PATH) return somethingAt(name.c_str());
         longPath.clear();
         appendLongForm(full, longPath);
         return longPath.size() <= kLongestPath && somethingAt(longPath.c_str());
     }
 
-    // Resolves the base on the first numbered candidate. Should the full path
-    // not end in the candidate's own tail, every candidate is resolved alone.
-    bool baseResolved() {
-        if (baseState != BaseState::kUnknown) return baseState == BaseState::kResolved;
+    bool testNumbered(std::string_view tail) {
+        path.resize(baseUnits);
+        appendTail(tail, path);
+        if (path.size() > kLongestPath) return false;
+        if (fullBaseUnits + tail.size() < MAX_PATH) return somethingAt(path.c_str());
+        if (longBaseUnits + tail.size() > kLongestPath) return false;
+        longPath.resize(longBaseUnits);
+        appendTail(tail, longPath);
+        return somethingAt(longPath.c_str());
+    }
+
+    // Resolves the base on the first numbered candidate, which `path` holds.
+    // Should the path or its full form not end in the candidate's own tail,
+    // every candidate is resolved alone.
+    void resolveBase(std::string_view tail) {
         baseState = BaseState::kUnresolvable;
-        const WideText& path = speller.text();
-        const std::wstring_view tail = std::wstring_view(path).substr(speller.baseUnits());
-        if (!makeFullPath(path, full) || full.size() < tail.size() ||
-            std::wstring_view(full).substr(full.size() - tail.size()) != tail)
-            return false;
+        if (!endsWithTail(path, tail) || !makeFullPath(path, full) || !endsWithTail(full, tail)) return;
+        baseUnits = path.size() - tail.size();
         fullBaseUnits = full.size() - tail.size();
         longPath.clear();
         appendLongForm(std::wstring_view(full).substr(0, fullBaseUnits), longPath);
         longBaseUnits = longPath.size();
         baseState = BaseState::kResolved;
-        return true;
     }
 
     enum class BaseState { kUnknown, kResolved, kUnresolvable };
 
-    CandidateSpeller<wchar_t> speller;
+    WideText units;
+    WideText path;
     WideText full;
     WideText longPath;
     int questions = 0;
     BaseState baseState = BaseState::kUnknown;
+    std::size_t baseUnits = 0;
     std::size_t fullBaseUnits = 0;
     std::size_t longBaseUnits = 0;
 };
@@ -129,6 +169,6 @@ bool findFreeNameOnDisk(NameString& name, OutputKind kind, SuffixStyle style) {
     return findFreeName(name, kind, style, ExistenceTest(name.get_allocator()));
 }
 
-bool nameExists(std::string_view name) { return ExistenceTest(CallAllocator<wchar_t>())(name, name.size()); }
+bool nameExists(std::string_view name) { return ExistenceTest(NameString::allocator_type())(name, name.size()); }
 
 }  // namespace xel

@@ -8,17 +8,16 @@
 #pragma once
 
 #include <cstddef>
+#include <memory_resource>
 #include <string>
 #include <string_view>
-
-#include "call_storage.h"
 
 namespace xel {
 
 /// One path, as the bytes JNI hands over (modified UTF-8), rewritten in place
-/// by the rules and the search. Its storage comes from the allocator it is
-/// made with, so that a call can keep its names on its own stack.
-using NameString = std::basic_string<char, std::char_traits<char>, CallAllocator<char>>;
+/// by the rules and the search. Its storage comes from the memory resource it
+/// is made with: the caller decides where a call's names live.
+using NameString = std::pmr::string;
 
 /// Selects the extension of numbered candidates in the unique-name search.
 /// Any value other than kV5Part and kV5Product means ".prt".
@@ -95,10 +94,13 @@ bool nameExists(std::string_view name);
 ///   my-part.CATPart taken                    -> my-part-1.CATPart
 ///   noext taken, kPrt, kUnderscore           -> noext_1.prt
 ///
-/// `exists(candidate, baseLength)` is asked about each candidate in turn; the
-/// first baseLength bytes of every candidate are the base, so a test may work
-/// out what they mean once per search. The candidate is `name` itself, whose
-/// bytes are followed by a zero.
+/// `exists(candidate, baseLength)` is asked about each candidate in turn, and
+/// the candidate is `name` itself, whose bytes are followed by a zero. The
+/// first is the name as given, whatever it ends with. Every later one is its
+/// first baseLength bytes (the base) followed by a tail the search wrote: the
+/// separator, digits and the extension, plain ASCII holding no directory
+/// separator of any platform. So a test may work out once per search what the
+/// base means, and append each tail as it stands.
 template <typename Exists>
 bool findFreeName(NameString& name, OutputKind kind, SuffixStyle style, Exists&& exists) {
     const std::size_t dot = name.rfind('.');

@@ -8,6 +8,7 @@
 // output.
 #include <unistd.h>
 
+#include <clocale>
 #include <cstdio>
 #include <string>
 
@@ -26,6 +27,10 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // A JVM sets the locale from the environment as it starts, which loads
+    // the locale's files once; the library reads the same locale afresh on
+    // every call, and finds it loaded.
+    std::setlocale(LC_ALL, "");
     fakejvm::FakeJvm jvm;
     jstring first = jvm.newString(fakejvm::toModifiedUtf8(argv[2]));
     jstring second = v5 ? jvm.newString(fakejvm::toModifiedUtf8(argv[3])) : nullptr;

@@ -32,10 +32,6 @@ TEST(DecodeModifiedUtf8, AcceptsWhatAJvmWritesAndNothingElse) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::u16string units = u"left over";
-        EXPECT_EQ(xel::decodeModifiedUtf8(c.bytes, units), c.accepted);
-        EXPECT_EQ(units, c.accepted ? c.units : u"") << "rejected bytes decode to nothing";
-
         std::u16string seen;
         EXPECT_EQ(xel::forEachModifiedUtf8Unit(c.bytes, [&](char16_t unit) { seen += unit; }), c.accepted);
         if (c.accepted) {
@@ -44,32 +40,8 @@ TEST(DecodeModifiedUtf8, AcceptsWhatAJvmWritesAndNothingElse) {
     }
 }
 
-TEST(EncodeUtf8AsJavaIoDoes, WritesPairsWholeAndUnpairedSurrogatesAsQuestionMarks) {
-    struct Case {
-        const char* what;
-        std::u16string units;
-        std::string bytes;
-    };
-    const Case cases[] = {
-        {"BMP characters", u"\u00E9\u90E8", "\xC3\xA9\xE9\x83\xA8"},
-        {"a pair is one four-byte character", u"\xD83D\xDE00", "\xF0\x9F\x98\x80"},
-        {"a high surrogate before another character",
-         u"\xD800"
-         u"b",
-         "?b"},
-        {"a high surrogate at the end", u"a\xD800", "a?"},
-        {"a low surrogate alone", u"\xDC00", "?"},
-        {"two high surrogates, then a low one", u"\xD83D\xD83D\xDE00", "?\xF0\x9F\x98\x80"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(xel::encodeUtf8AsJavaIoDoes(c.units), c.bytes);
-    }
-}
-
-// The test reads whole words where it can, so a byte that matters must be
-// found in every position of a word, in the tail after the last word, and not
-// be made up where there is none.
+// A byte that matters must be found in every position, and not be made up
+// where there is none.
 TEST(IsPlainAscii, FindsAHighOrZeroByteAnywhere) {
     for (std::size_t length = 0; length <= 20; ++length) {
         SCOPED_TRACE(length);

@@ -1,0 +1,161 @@
+#include <iconv.h>
+#include <langinfo.h>
+#include <locale.h>
+
+#include <cstring>
+
+#include "file_name_encoding.h"
+#include "mutf8.h"
+
+namespace xel {
+namespace {
+
+// The codeset of the locale the JVM runs in: it calls setlocale(LC_ALL, "")
+// as it starts, then nl_langinfo(CODESET). A locale object of our own reads
+// the same environment, as the process's locale belongs to the JVM and must
+// not change under it. When the environment names a locale this system
+// lacks, setlocale fails and leaves the JVM in the C locale.
+class LocaleCodeset {
+public:
+    LocaleCodeset() : locale_(::newlocale(LC_ALL_MASK, "", static_cast<locale_t>(0))) {}
+    ~LocaleCodeset() {
+        if (locale_ != static_cast<locale_t>(0)) ::freelocale(locale_);
+    }
+    LocaleCodeset(const LocaleCodeset&) = delete;
+    LocaleCodeset& operator=(const LocaleCodeset&) = delete;
+
+    const char* name() const {
+        return locale_ != static_cast<locale_t>(0) ? ::nl_langinfo_l(CODESET, locale_) : "ANSI_X3.4-1968";
+    }
+
+private:
+    locale_t locale_;
+};
+
+bool named(const char* codeset, const char* name) { return std::strcmp(codeset, name) == 0; }
+
+// One character of the Java string: a code point, or a surrogate without its
+// partner, which no encoding holds.
+constexpr char32_t kLoneSurrogate = 0xFFFFFFFF;
+
+template <typename Character>
+void forEachCharacter(std::string_view javaString, Character&& character) {
+    char16_t high = 0;
+    forEachModifiedUtf8Unit(javaString, [&](char16_t unit) {
+        const bool isHigh = unit >= 0xD800 && unit <= 0xDBFF;
+        const bool isLow = unit >= 0xDC00 && unit <= 0xDFFF;
+        if (high != 0) {
+            const char16_t pending = high;
+            high = 0;
+            if (isLow) {
+                character(0x10000 + ((static_cast<char32_t>(pending) - 0xD800) << 10) + (unit - 0xDC00));
+                return;
+            }
+            character(kLoneSurrogate);
+        }
+        if (isHigh) {
+            high = unit;
+        } else {
+            character(isLow ? kLoneSurrogate : static_cast<char32_t>(unit));
+        }
+    });
+    if (high != 0) character(kLoneSurrogate);
+}
+
+std::size_t encodeUtf8(char32_t code, char (&bytes)[4]) {
+    if (code < 0x80) {
+        bytes[0] = static_cast<char>(code);
+        return 1;
+    }
+    if (code < 0x800) {
+        bytes[0] = static_cast<char>(0xC0 | (code >> 6));
+        bytes[1] = static_cast<char>(0x80 | (code & 0x3F));
+        return 2;
+    }
+    if (code < 0x10000) {
+        bytes[0] = static_cast<char>(0xE0 | (code >> 12));
+        bytes[1] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        bytes[2] = static_cast<char>(0x80 | (code & 0x3F));
+        return 3;
+    }
+    bytes[0] = static_cast<char>(0xF0 | (code >> 18));
+    bytes[1] = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    bytes[2] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    bytes[3] = static_cast<char>(0x80 | (code & 0x3F));
+    return 4;
+}
+
+// Java's UTF-8 encoder: a surrogate pair is one 4-byte sequence, and a lone
+// surrogate becomes '?'.
+void appendUtf8(std::string_view javaString, std::pmr::string& out) {
+    forEachCharacter(javaString, [&](char32_t code) {
+        if (code == kLoneSurrogate) {
+            out += '?';
+            return;
+        }
+        char bytes[4];
+        out.append(bytes, encodeUtf8(code, bytes));
+    });
+}
+
+// Any other codeset through iconv, one character at a time, so that each
+// character it cannot convert becomes one '?' as in Java's encoders.
+// Returns false when iconv does not know the codeset.
+bool appendThroughIconv(std::string_view javaString, const char* codeset, std::pmr::string& out) {
+    const iconv_t converter = ::iconv_open(codeset, "UTF-8");
+    if (converter == reinterpret_cast<iconv_t>(-1)) return false;
+    // On Linux the JVM reads EUC-JP as its variant without JIS X 0212, whose
+    // characters (those after the byte 8F) it cannot encode.
+    const bool withoutJisX0212 = named(codeset, "EUC-JP");
+    forEachCharacter(javaString, [&](char32_t code) {
+        if (code < 0x80) {  // every codeset a locale can have holds ASCII as it stands
+            out += static_cast<char>(code);
+            return;
+        }
+        char bytes[4];
+        char converted[16];
+        char* in = bytes;
+        std::size_t inLeft = code == kLoneSurrogate ? 0 : encodeUtf8(code, bytes);
+        char* at = converted;
+        std::size_t outLeft = sizeof converted;
+        const bool ok = inLeft > 0 && ::iconv(converter, &in, &inLeft, &at, &outLeft) != static_cast<std::size_t>(-1) &&
+                        inLeft == 0 &&
+                        ::iconv(converter, nullptr, nullptr, &at, &outLeft) != static_cast<std::size_t>(-1) &&
+                        at > converted && !(withoutJisX0212 && static_cast<unsigned char>(converted[0]) == 0x8F);
+        if (ok) {
+            out.append(converted, static_cast<std::size_t>(at - converted));
+        } else {
+            out += '?';
+            ::iconv(converter, nullptr, nullptr, nullptr, nullptr);
+        }
+    });
+    ::iconv_close(converter);
+    return true;
+}
+
+}  // namespace
+
+void appendJvmFileName(std::string_view javaString, std::pmr::string& out) {
+    const LocaleCodeset locale;
+    const char* const codeset = locale.name();
+    if (named(codeset, "UTF-8")) {
+        appendUtf8(javaString, out);
+    } else if (named(codeset, "ANSI_X3.4-1968")) {
+        // The C and POSIX locales' codeset, which Java reads as US-ASCII: a
+        // character past it, a supplementary one or a lone surrogate alike,
+        // becomes one '?'.
+        forEachCharacter(javaString, [&](char32_t code) { out += code < 0x80 ? static_cast<char>(code) : '?'; });
+    } else if (named(codeset, "ISO-8859-1") || *codeset == '\0') {
+        // The JVM's own fast path for Latin-1 works unit by unit, so a
+        // supplementary character becomes two '?'. An empty codeset is
+        // taken as Latin-1 too.
+        forEachModifiedUtf8Unit(javaString,
+                                [&](char16_t unit) { out += unit <= 0xFF ? static_cast<char>(unit) : '?'; });
+    } else if (!appendThroughIconv(javaString, codeset, out)) {
+        // A codeset Java has no charset for leaves the JVM on UTF-8; iconv
+        // not knowing it is the best sign of that this side can read.
+        appendUtf8(javaString, out);
+    }
+}
+
+}  // namespace xel
