@@ -1,3 +1,4 @@
+#include <limits.h>
 #include <sys/stat.h>
 
 #include <cstring>
@@ -26,11 +27,12 @@ enum class Opening {
 
 // The file java.io opens for the Java string in `bytes`: the String
 // normalised as java.io.File does, then spelled in the JVM's file-name
-// encoding. Plain ASCII is spelled alike in every such encoding, so the
-// usual name needs nothing but a look for separators.
+// encoding. Plain ASCII is spelled alike in every such encoding. Of the
+// normalisation only a trailing '/' changes what lstat finds: the kernel
+// reads a run of '/' as one, unless the runs make the path too long for it.
 Opening openAsJavaIo(std::string_view bytes, std::pmr::string& spelled) {
     if (isPlainAscii(bytes)) {
-        if (isNormalUnixPath(bytes)) return Opening::kAsGiven;
+        if ((bytes.empty() || bytes.back() != '/') && bytes.size() < PATH_MAX) return Opening::kAsGiven;
         normalizeUnixPath(bytes, spelled);
         return Opening::kSpelled;
     }
@@ -58,14 +60,24 @@ class ExistenceTest {
 public:
     explicit ExistenceTest(NameString::allocator_type storage) : spelled_(storage) {}
 
+    // Most candidates of most searches are opened as they stand, so that
+    // case alone is kept where the search inlines it.
     bool operator()(std::string_view candidate, std::size_t baseLength) {
+        if (base_ == Base::kAsGiven) return somethingAt(candidate.data());
+        return openOther(candidate, baseLength);
+    }
+
+private:
+    enum class Base { kUnread, kAsGiven, kSpelled, kNoFile };
+
+    [[gnu::noinline]] bool openOther(std::string_view candidate, std::size_t baseLength) {
         switch (base_) {
-            case Base::kAsGiven: return somethingAt(candidate.data());
             case Base::kSpelled:
                 spelled_.resize(baseBytes_);
                 spelled_.append(candidate.substr(baseLength));
                 return somethingAt(spelled_.c_str());
             case Base::kNoFile: return false;
+            case Base::kAsGiven:
             case Base::kUnread: break;
         }
         const Opening opening = openAsJavaIo(candidate, spelled_);
@@ -77,9 +89,6 @@ public:
         }
         return false;
     }
-
-private:
-    enum class Base { kUnread, kAsGiven, kSpelled, kNoFile };
 
     void settleBase(Opening opening, std::string_view tail) {
         switch (opening) {

@@ -56,10 +56,6 @@ void normalizeWindowsFrom(std::wstring_view path, std::size_t normalUpTo, std::p
 
 }  // namespace
 
-bool isNormalUnixPath(std::string_view path) {
-    return path.find("//") == std::string_view::npos && (path.size() <= 1 || path.back() != '/');
-}
-
 void normalizeUnixPath(std::string_view path, std::pmr::string& out) {
     out.clear();
     std::size_t end = path.size();

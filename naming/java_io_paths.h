@@ -11,10 +11,6 @@
 
 namespace xel {
 
-/// True when java.io on a Unix system opens `path` as it stands: no run of
-/// '/' and no trailing '/' (the root "/" itself excepted).
-bool isNormalUnixPath(std::string_view path);
-
 /// Sets `out` to the path java.io on a Unix system opens for `path`: each run of '/'
 /// collapsed to one, and a trailing '/' dropped unless nothing else is left.
 /// '/' is one byte in modified UTF-8 and in every encoding a JVM names files

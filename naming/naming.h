@@ -118,15 +118,18 @@ bool findFreeName(NameString& name, OutputKind kind, SuffixStyle style, Exists&&
     name += '1';
     name += extension;
     const std::size_t firstDigit = base + 1;
+    std::size_t lastDigit = firstDigit;
     for (int n = 1;; ++n) {
         if (!exists(std::string_view(name), base)) return true;
         if (n == kMaxUniquenessNumber) return false;
-        std::size_t at = name.size() - extension.size();  // just past the last digit
-        while (at > firstDigit && name[at - 1] == '9') name[--at] = '0';
-        if (at == firstDigit) {
-            name.insert(firstDigit, 1, '1');  // 9 -> 10, 99 -> 100
-        } else {
-            ++name[at - 1];
+        std::size_t at = lastDigit;
+        while (name[at] == '9' && at > firstDigit) name[at--] = '0';
+        if (name[at] != '9') {
+            ++name[at];
+        } else {  // 9 -> 10, 99 -> 100
+            name[at] = '0';
+            name.insert(firstDigit, 1, '1');
+            ++lastDigit;
         }
     }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 #include "naming.h"
 #include "on_disk.h"
@@ -42,6 +43,25 @@ TEST_F(OnDisk, TestsTheFileJavaWouldOpen) {
         touch(c.onDisk);
         EXPECT_TRUE(xel::nameExists(path(c.fromJni)));
     }
+}
+
+// java.io drops a trailing '/' and collapses runs of them, so these name the
+// file before the separator; lstat alone would find nothing under the first
+// two, and nothing under the last, which is longer than a path may be until
+// its runs collapse.
+TEST_F(OnDisk, TestsThePathJavaIoNormalisesTo) {
+    touch("customer");
+    fs::create_directory(path("sub"));
+    touch("sub/part");
+    fs::create_symlink(path("nowhere"), path("dangling"));
+    const std::string longRun(5000, '/');
+    const std::string taken[] = {"customer/", "customer//", "sub//part/", "dangling/", "sub" + longRun + "part"};
+    for (const std::string& name : taken) {
+        SCOPED_TRACE(name.substr(0, 40));
+        EXPECT_TRUE(xel::nameExists(path(name)));
+    }
+    EXPECT_FALSE(xel::nameExists(path("customer/_1.prt"))) << "a file holds no names";
+    EXPECT_FALSE(xel::nameExists(path("customer\\"))) << "a backslash is part of the name";
 }
 
 }  // namespace

@@ -31,7 +31,6 @@ TEST(NormalizeUnixPath, CollapsesRunsAndDropsATrailingSeparator) {
         std::pmr::string out = "left over";
         xel::normalizeUnixPath(c.in, out);
         EXPECT_EQ(out, c.want);
-        EXPECT_EQ(xel::isNormalUnixPath(c.in), std::string(c.in) == c.want);
     }
 }
 
