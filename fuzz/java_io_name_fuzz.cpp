@@ -6,6 +6,7 @@
 // result is normal, and normalising it again changes nothing.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <clocale>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -68,7 +69,7 @@ std::string asciiFileName(const std::u16string& units) {
 }
 
 std::string spelledUnder(const char* locale, const std::string& bytes) {
-    ::setenv("LC_ALL", locale, 1);
+    std::setlocale(LC_ALL, locale);
     std::pmr::string out;
     xel::appendJvmFileName(bytes, out);
     return std::string(out);

@@ -11,11 +11,11 @@
 
 namespace xel {
 
-/// Appends to `out` the bytes that a JVM started in this process's
-/// environment names a file with for the Java string whose modified UTF-8 is
-/// `javaString`, which must decode and hold no U+0000. The codeset is read
-/// afresh on every call, from the environment as the JVM reads it, without
-/// touching the process's locale.
+/// Appends to `out` the bytes that the JVM of this process names a file with
+/// for the Java string whose modified UTF-8 is `javaString`, which must
+/// decode and hold no U+0000. The codeset is that of the locale in force,
+/// which the JVM set from the environment when it started; it is read on
+/// every call and never changed.
 ///   "g\xC3\xA9ar" under C.UTF-8              -> g\xC3\xA9ar
 ///   "g\xC3\xA9ar" under C, POSIX or no locale  -> g?ar
 ///   "g\xC3\xA9ar" under an ISO-8859-1 locale -> g\xE9ar

@@ -1,6 +1,5 @@
 #include <iconv.h>
 #include <langinfo.h>
-#include <locale.h>
 
 #include <cstring>
 
@@ -9,28 +8,6 @@
 
 namespace xel {
 namespace {
-
-// The codeset of the locale the JVM runs in: it calls setlocale(LC_ALL, "")
-// as it starts, then nl_langinfo(CODESET). A locale object of our own reads
-// the same environment, as the process's locale belongs to the JVM and must
-// not change under it. When the environment names a locale this system
-// lacks, setlocale fails and leaves the JVM in the C locale.
-class LocaleCodeset {
-public:
-    LocaleCodeset() : locale_(::newlocale(LC_ALL_MASK, "", static_cast<locale_t>(0))) {}
-    ~LocaleCodeset() {
-        if (locale_ != static_cast<locale_t>(0)) ::freelocale(locale_);
-    }
-    LocaleCodeset(const LocaleCodeset&) = delete;
-    LocaleCodeset& operator=(const LocaleCodeset&) = delete;
-
-    const char* name() const {
-        return locale_ != static_cast<locale_t>(0) ? ::nl_langinfo_l(CODESET, locale_) : "ANSI_X3.4-1968";
-    }
-
-private:
-    locale_t locale_;
-};
 
 bool named(const char* codeset, const char* name) { return std::strcmp(codeset, name) == 0; }
 
@@ -136,8 +113,12 @@ bool appendThroughIconv(std::string_view javaString, const char* codeset, std::p
 }  // namespace
 
 void appendJvmFileName(std::string_view javaString, std::pmr::string& out) {
-    const LocaleCodeset locale;
-    const char* const codeset = locale.name();
+    // The JVM sets the process's locale from the environment as it starts
+    // (setlocale(LC_ALL, "")) and takes its encoding from that locale's
+    // codeset, so the locale in force names the same codeset; where the
+    // environment names a locale this system lacks, both are C. Reading it
+    // touches nothing, loads nothing and costs next to nothing.
+    const char* const codeset = ::nl_langinfo(CODESET);
     if (named(codeset, "UTF-8")) {
         appendUtf8(javaString, out);
     } else if (named(codeset, "ANSI_X3.4-1968")) {

@@ -1,6 +1,7 @@
 #include "fake_jvm.h"
 
 #include <algorithm>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,12 @@
 
 namespace fakejvm {
 namespace {
+
+// A JVM sets the process's locale as it starts, and the library spells file
+// names for the locale in force. The tests make their names as java.io
+// spells them on a UTF-8 system, so a program playing the JVM starts in
+// C.UTF-8.
+[[maybe_unused]] const bool kStartedUnderUtf8 = std::setlocale(LC_ALL, "C.UTF-8") != nullptr;
 
 constexpr std::size_t kSlots = sizeof(JNINativeInterface_) / sizeof(void*);
 

@@ -27,9 +27,8 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    // A JVM sets the locale from the environment as it starts, which loads
-    // the locale's files once; the library reads the same locale afresh on
-    // every call, and finds it loaded.
+    // A JVM sets the locale from the environment as it starts, and the
+    // library spells names for the locale in force.
     std::setlocale(LC_ALL, "");
     fakejvm::FakeJvm jvm;
     jstring first = jvm.newString(fakejvm::toModifiedUtf8(argv[2]));

@@ -4,6 +4,7 @@
 // locales are found through LOCPATH.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <string>
 
@@ -11,7 +12,8 @@
 
 namespace {
 
-// The environment the JVM would start in: one locale variable, or none.
+// A JVM starting in an environment of one locale variable, or none: the
+// process begins in C, and the JVM sets the locale the environment names.
 void setLocale(const char* locale) {
     ::unsetenv("LANG");
     ::unsetenv("LC_CTYPE");
@@ -20,6 +22,8 @@ void setLocale(const char* locale) {
     } else {
         ::unsetenv("LC_ALL");
     }
+    std::setlocale(LC_ALL, "C");
+    std::setlocale(LC_ALL, "");
 }
 
 TEST(JvmFileName, SpellsAsTheJvmDoesUnderEachLocale) {
