@@ -389,8 +389,8 @@ public final class XelJNIProperty {
         }
         failed++;
         String features = features(c, candidates.get(0));
-        FAILED_BY_FEATURE.merge(features, 1, Integer::sum);
-        if (failed > FAILURES_SHOWN) return;
+        // The first few in full, and the first of each kind after them.
+        if (FAILED_BY_FEATURE.merge(features, 1, Integer::sum) > 1 && failed > FAILURES_SHOWN) return;
         int gotIndex = got == null ? -1 : candidates.indexOf(got);
         System.out.println("FAIL seed " + seed + " case " + number + " (" + features + "), " + where()
                 + "\n  call:  " + shownCall(c)
