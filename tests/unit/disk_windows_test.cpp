@@ -115,6 +115,11 @@ TEST_F(OnWindowsDisk, BytesNoJvmProducesCountAsTaken) {
     // name reported free is one the caller writes to.
     EXPECT_TRUE(xel::nameExists(path("\xFF\xFE.prt")));
     EXPECT_TRUE(xel::nameExists(path("\xC3.prt"))) << "a sequence cut short";
+    // Overlong forms read as shorter characters to a careless decoder, and
+    // would then be looked up as a name nobody made.
+    EXPECT_TRUE(xel::nameExists(path("\xE0\x82\x80.prt"))) << "an overlong 3-byte U+0080";
+    EXPECT_TRUE(xel::nameExists(path("\xE0\x9F\xBF.prt"))) << "an overlong 3-byte U+07FF";
+    EXPECT_TRUE(xel::nameExists(path("\xC1\x81.prt"))) << "an overlong 2-byte 'A'";
 }
 
 }  // namespace
