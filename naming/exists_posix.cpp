@@ -118,9 +118,4 @@ bool findFreeNameOnDisk(NameString& name, OutputKind kind, SuffixStyle style) {
     return findFreeName(name, kind, style, ExistenceTest(name.get_allocator()));
 }
 
-bool nameExists(std::string_view name) {
-    const NameString terminated(name);
-    return ExistenceTest(terminated.get_allocator())(terminated, terminated.size());
-}
-
 }  // namespace xel

@@ -169,6 +169,4 @@ bool findFreeNameOnDisk(NameString& name, OutputKind kind, SuffixStyle style) {
     return findFreeName(name, kind, style, ExistenceTest(name.get_allocator()));
 }
 
-bool nameExists(std::string_view name) { return ExistenceTest(NameString::allocator_type())(name, name.size()); }
-
 }  // namespace xel

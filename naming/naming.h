@@ -3,8 +3,8 @@
 // directory separator and '/' is an ordinary byte, on every platform, so the
 // Windows-looking cases behave the same wherever the library runs.
 //
-// Nothing in this header touches JNI or the host library. Only nameExists()
-// and makeUniqueName() touch the file system.
+// Nothing in this header touches JNI or the host library. Only
+// makeUniqueName() touches the file system.
 #pragma once
 
 #include <cstddef>
@@ -79,11 +79,6 @@ const char* extensionFor(OutputKind kind);
 
 /// The separator that precedes a uniqueness number in this style.
 char separatorFor(SuffixStyle style);
-
-/// True when anything, file, directory or link (even a dangling one), exists
-/// under the name, decoded from JNI's modified UTF-8 into the form the
-/// platform's file system uses. A failing test counts as "nothing there".
-bool nameExists(std::string_view name);
 
 /// Makes `name` name nothing that `exists` reports. Tries the name itself,
 /// then base S 1 ext, base S 2 ext ... base S 999 ext, where base is the name

@@ -17,8 +17,8 @@ TEST_F(OnDisk, LinksTakeTheNameEvenWhenDangling) {
     fs::create_symlink(path("nowhere"), path("dangling.prt"));
     fs::create_symlink(path("file.prt"), path("link.prt"));
 
-    EXPECT_TRUE(xel::nameExists(path("dangling.prt"))) << "writing through it would create a file elsewhere";
-    EXPECT_TRUE(xel::nameExists(path("link.prt")));
+    EXPECT_TRUE(nameExists(path("dangling.prt"))) << "writing through it would create a file elsewhere";
+    EXPECT_TRUE(nameExists(path("link.prt")));
 }
 
 TEST_F(OnDisk, TestsTheFileJavaWouldOpen) {
@@ -41,7 +41,7 @@ TEST_F(OnDisk, TestsTheFileJavaWouldOpen) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         touch(c.onDisk);
-        EXPECT_TRUE(xel::nameExists(path(c.fromJni)));
+        EXPECT_TRUE(nameExists(path(c.fromJni)));
     }
 }
 
@@ -58,10 +58,10 @@ TEST_F(OnDisk, TestsThePathJavaIoNormalisesTo) {
     const std::string taken[] = {"customer/", "customer//", "sub//part/", "dangling/", "sub" + longRun + "part"};
     for (const std::string& name : taken) {
         SCOPED_TRACE(name.substr(0, 40));
-        EXPECT_TRUE(xel::nameExists(path(name)));
+        EXPECT_TRUE(nameExists(path(name)));
     }
-    EXPECT_FALSE(xel::nameExists(path("customer/_1.prt"))) << "a file holds no names";
-    EXPECT_FALSE(xel::nameExists(path("customer\\"))) << "a backslash is part of the name";
+    EXPECT_FALSE(nameExists(path("customer/_1.prt"))) << "a file holds no names";
+    EXPECT_FALSE(nameExists(path("customer\\"))) << "a backslash is part of the name";
 }
 
 }  // namespace

@@ -18,18 +18,18 @@ TEST_F(OnDisk, FilesAndFoldersTakeTheName) {
     touch("file.prt");
     fs::create_directory(path("folder.prt"));
 
-    EXPECT_TRUE(xel::nameExists(path("file.prt")));
-    EXPECT_TRUE(xel::nameExists(path("folder.prt")));
-    EXPECT_FALSE(xel::nameExists(path("missing.prt")));
-    EXPECT_FALSE(xel::nameExists(""));
-    EXPECT_FALSE(xel::nameExists(path("missing/under/file.prt")));
+    EXPECT_TRUE(nameExists(path("file.prt")));
+    EXPECT_TRUE(nameExists(path("folder.prt")));
+    EXPECT_FALSE(nameExists(path("missing.prt")));
+    EXPECT_FALSE(nameExists(""));
+    EXPECT_FALSE(nameExists(path("missing/under/file.prt")));
 }
 
 TEST_F(OnDisk, NoFileCanHoldUPlus0000) {
     touch("a");
-    EXPECT_FALSE(xel::nameExists(path("a\xC0\x80"
-                                      "b")));
-    EXPECT_FALSE(xel::nameExists(path("a") + std::string(1, '\0') + "b"));
+    EXPECT_FALSE(nameExists(path("a\xC0\x80"
+                                 "b")));
+    EXPECT_FALSE(nameExists(path("a") + std::string(1, '\0') + "b"));
 }
 
 TEST_F(OnDisk, MakeUniqueNameNumbersPastFilesAndFolders) {

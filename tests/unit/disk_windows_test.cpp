@@ -46,14 +46,14 @@ TEST_F(OnWindowsDisk, TestsTheFileJavaWouldOpen) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         createWide(c.onDisk);
-        EXPECT_TRUE(xel::nameExists(path(c.fromJni)));
+        EXPECT_TRUE(nameExists(path(c.fromJni)));
     }
 }
 
 TEST_F(OnWindowsDisk, BytesAreNotReadInTheCodePage) {
     // What the ANSI API would make of the two bytes of "é" in code page 1252.
     createWide(L"\u00C3\u00A9.prt");
-    EXPECT_FALSE(xel::nameExists(path("\xC3\xA9.prt")));
+    EXPECT_FALSE(nameExists(path("\xC3\xA9.prt")));
 }
 
 TEST_F(OnWindowsDisk, LongPathsAreTestedInTheLongForm) {
@@ -67,19 +67,18 @@ TEST_F(OnWindowsDisk, LongPathsAreTestedInTheLongForm) {
     const std::string deep = path(folder + "\\" + folder + "\\" + folder);
     ASSERT_GT(deep.size(), static_cast<std::size_t>(MAX_PATH));
 
-    EXPECT_TRUE(xel::nameExists(deep + "\\p\xC3\xA9.prt"));
-    EXPECT_TRUE(xel::nameExists(deep)) << "a folder";
-    EXPECT_TRUE(xel::nameExists(path(folder + "/" + folder + "/" + folder + "/p\xC3\xA9.prt")))
+    EXPECT_TRUE(nameExists(deep + "\\p\xC3\xA9.prt"));
+    EXPECT_TRUE(nameExists(deep)) << "a folder";
+    EXPECT_TRUE(nameExists(path(folder + "/" + folder + "/" + folder + "/p\xC3\xA9.prt")))
         << "'/' separates as it does in the plain form";
-    EXPECT_TRUE(
-        xel::nameExists(path(folder + "\\.\\" + folder + "\\..\\" + folder + "\\" + folder + "\\p\xC3\xA9.prt")))
+    EXPECT_TRUE(nameExists(path(folder + "\\.\\" + folder + "\\..\\" + folder + "\\" + folder + "\\p\xC3\xA9.prt")))
         << "'.' and '..' resolve as they do in the plain form";
-    EXPECT_FALSE(xel::nameExists(deep + "\\missing.prt"));
+    EXPECT_FALSE(nameExists(deep + "\\missing.prt"));
 
     // The same file by a short relative name whose full form is long.
     const std::filesystem::path before = std::filesystem::current_path();
     std::filesystem::current_path(path(folder + "\\" + folder + "\\" + folder));
-    EXPECT_TRUE(xel::nameExists("p\xC3\xA9.prt"));
+    EXPECT_TRUE(nameExists("p\xC3\xA9.prt"));
     std::filesystem::current_path(before);
 }
 
@@ -113,13 +112,13 @@ TEST_F(OnWindowsDisk, NumberedCandidatesAreFoundOnEitherSideOfMaxPath) {
 TEST_F(OnWindowsDisk, BytesNoJvmProducesCountAsTaken) {
     // Nothing is there; but no decoding can say which file is meant, and a
     // name reported free is one the caller writes to.
-    EXPECT_TRUE(xel::nameExists(path("\xFF\xFE.prt")));
-    EXPECT_TRUE(xel::nameExists(path("\xC3.prt"))) << "a sequence cut short";
+    EXPECT_TRUE(nameExists(path("\xFF\xFE.prt")));
+    EXPECT_TRUE(nameExists(path("\xC3.prt"))) << "a sequence cut short";
     // Overlong forms read as shorter characters to a careless decoder, and
     // would then be looked up as a name nobody made.
-    EXPECT_TRUE(xel::nameExists(path("\xE0\x82\x80.prt"))) << "an overlong 3-byte U+0080";
-    EXPECT_TRUE(xel::nameExists(path("\xE0\x9F\xBF.prt"))) << "an overlong 3-byte U+07FF";
-    EXPECT_TRUE(xel::nameExists(path("\xC1\x81.prt"))) << "an overlong 2-byte 'A'";
+    EXPECT_TRUE(nameExists(path("\xE0\x82\x80.prt"))) << "an overlong 3-byte U+0080";
+    EXPECT_TRUE(nameExists(path("\xE0\x9F\xBF.prt"))) << "an overlong 3-byte U+07FF";
+    EXPECT_TRUE(nameExists(path("\xC1\x81.prt"))) << "an overlong 2-byte 'A'";
 }
 
 }  // namespace

@@ -7,8 +7,19 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
+#include "disk.h"
+#include "naming.h"
 #include "scratch_folder.h"
+
+// True when the existence test finds something under `name`: the search
+// asks about the name itself first, and keeps it only when nothing is there.
+inline bool nameExists(std::string_view name) {
+    xel::NameString candidate(name);
+    xel::findFreeNameOnDisk(candidate, xel::kPrt, xel::kHyphen);
+    return candidate != name;
+}
 
 class OnDisk : public ::testing::Test {
 protected:
