@@ -1,6 +1,7 @@
-// What the library adds to the system calls it cannot avoid: each export call
-// beside the floor, a bare loop of lstat on the same k+1 names, and their
-// ratio against the goals.
+// What the library adds to the system calls it cannot avoid: its
+// getV5OutFileName call beside the floor (workload.h: the same JNI calls
+// around bare lstat calls on the same k+1 names), and their ratio against
+// the goals.
 //
 //   native_bench [--block-ms=MS] [Google Benchmark flags]
 //
@@ -13,7 +14,6 @@
 // those beside the goals.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -27,13 +27,13 @@
 #include <string>
 #include <vector>
 
-#include "fake_jvm.h"
-#include "host_kind.h"
+#include "exports.h"
+#include "minimal_jni.h"
 #include "workload.h"
 
 namespace {
 
-using xelbench::Export;
+using xelbench::MinimalJni;
 using xelbench::Workload;
 
 struct Shape {
@@ -58,24 +58,17 @@ using Clock = std::chrono::steady_clock;
 struct Case {
     std::string title;
     std::unique_ptr<Workload> work;
-    fakejvm::FakeJvm jvm{fakejvm::FakeJvm::Mode::kLean};
+    MinimalJni jvm;
     jstring input = nullptr;
-    jstring outDir = nullptr;
-    std::vector<const char*> names;  // the candidates, for the floor
-    bool timeHost = false;
-    long floorCalls = 1, oursCalls = 1, hostCalls = 1;
+    long floorCalls = 1, oursCalls = 1;
     long rounds = 0;
 
-    void floor(long calls) const {
-        struct stat status;
-        for (long i = 0; i < calls; ++i)
-            for (const char* name : names) benchmark::DoNotOptimize(::lstat(name, &status));
+    void floor(long calls) {
+        for (long i = 0; i < calls; ++i) benchmark::DoNotOptimize(xelbench::floor(jvm.env(), input, work->names()));
     }
     void ours(long calls) {
-        for (long i = 0; i < calls; ++i) benchmark::DoNotOptimize(work->call(jvm.env(), input, outDir));
-    }
-    void host(long calls) const {
-        for (long i = 0; i < calls; ++i) benchmark::DoNotOptimize(xel::askHostForKind(work->input().c_str()));
+        for (long i = 0; i < calls; ++i)
+            benchmark::DoNotOptimize(Java_com_xel_runtime_XelJNIRunTime_getV5OutFileName(jvm.env(), nullptr, input));
     }
 };
 
@@ -107,17 +100,13 @@ long callsPerBlock(Side&& side, Clock::duration block) {
 
 void prepare(Case& c, Clock::duration block) {
     c.work->enter();
-    for (const std::string& name : c.work->candidates()) c.names.push_back(name.c_str());
     c.input = c.jvm.newString(c.work->input());
-    if (!c.work->outDir().empty()) c.outDir = c.jvm.newString(c.work->outDir());
-    const jstring got = c.work->call(c.jvm.env(), c.input, c.outDir);
+    const jstring got = Java_com_xel_runtime_XelJNIRunTime_getV5OutFileName(c.jvm.env(), nullptr, c.input);
     if (c.jvm.bytesOf(got) != c.work->expected())
-        throw std::runtime_error(c.title + ": the export returned another name than " + c.work->expected());
-    if (c.timeHost && xel::askHostForKind(c.work->input().c_str()) != xel::kV5Product)
-        throw std::runtime_error(c.title + ": the host did not find the part's component instance");
+        throw std::runtime_error(c.title + ": the export returned " + c.jvm.bytesOf(got) + ", not " +
+                                 c.work->expected());
     c.floorCalls = callsPerBlock([&](long n) { c.floor(n); }, block);
     c.oursCalls = callsPerBlock([&](long n) { c.ours(n); }, block);
-    if (c.timeHost) c.hostCalls = callsPerBlock([&](long n) { c.host(n); }, block);
 }
 
 // One repetition: one round of floor and ours, in turn first. Rounds of all
@@ -128,7 +117,7 @@ void timeRound(benchmark::State& state, Case* c) {
     c->floor(c->floorCalls);
     c->ours(c->oursCalls);
     for (auto _ : state) {
-        double floor, ours, host = 0;
+        double floor, ours;
         const std::size_t heapBefore = mallinfo2().uordblks;
         if (c->rounds++ % 2 == 0) {
             floor = timeBlock([&](long n) { c->floor(n); }, c->floorCalls);
@@ -137,22 +126,17 @@ void timeRound(benchmark::State& state, Case* c) {
             ours = timeBlock([&](long n) { c->ours(n); }, c->oursCalls);
             floor = timeBlock([&](long n) { c->floor(n); }, c->floorCalls);
         }
-        if (c->timeHost) host = timeBlock([&](long n) { c->host(n); }, c->hostCalls);
-        // A workload's first round may still move the allocator's caches
-        // about (the host's stand-in opens and closes the part file).
+        // A workload's first round may still move the allocator's caches about.
         if (c->rounds > 1) {
             heapGrowth += static_cast<long long>(mallinfo2().uordblks) - static_cast<long long>(heapBefore);
             exportCalls += c->oursCalls;
         }
         state.SetIterationTime(ours * 1e-9);
-        const double names = static_cast<double>(c->names.size());
+        const double names = static_cast<double>(c->work->names().size());
         state.counters["floor_us"] = floor / 1e3;
         state.counters["ours_us"] = ours / 1e3;
         state.counters["ratio"] = ours / floor;
         state.counters["own_ns_per_name"] = (ours - floor) / names;
-        // Every benchmark carries the same counters, as the CSV file wants.
-        state.counters["host_us"] = host / 1e3;
-        state.counters["host_share"] = host / ours;
     }
 }
 
@@ -173,8 +157,9 @@ class GoalReporter : public benchmark::BenchmarkReporter {
 public:
     bool ReportContext(const Context& context) override {
         const benchmark::CPUInfo& cpu = context.cpu_info;
-        std::printf("native: getV5OutFileName through the fake JVM's lean mode, against a bare lstat loop\n");
-        std::printf("on the same short names, relative to the current folder; build %s\n", XEL_BENCH_BUILD);
+        std::printf("native: getV5OutFileName through a minimal JNIEnv, against the same JNI calls around\n");
+        std::printf("bare lstat calls on the same short names, relative to the current folder;\n");
+        std::printf("build %s\n", XEL_BENCH_BUILD);
         std::printf("machine: %d cores, load average", cpu.num_cpus);
         for (const double load : cpu.load_avg) std::printf(" %.2f", load);
         std::printf(" at the start\n");
@@ -221,16 +206,6 @@ public:
                             get(key + "own_ns_per_name").median, ratio.median, ratio.min, ratio.max, goalText);
             }
         }
-        const std::string key = "updateNameOfV5File/ascii/k:0/";
-        if (figures_.count(key + "ratio") == 0) return;
-        const Figure ratio = get(key + "ratio");
-        const Figure share = get(key + "host_share");
-        std::printf(
-            "\nupdateNameOfV5File(\"in\\gear.prt\", \"out\"), k = 0, the part holding one component instance:\n");
-        std::printf("  floor %.3f us, host alone %.3f us, ours %.3f us per call (medians)\n",
-                    get(key + "floor_us").median, get(key + "host_us").median, get(key + "ours_us").median);
-        std::printf("  ours/floor %.3f [%.3f .. %.3f]; the host's share of our call %.2f [%.2f .. %.2f] (no goal)\n",
-                    ratio.median, ratio.min, ratio.max, share.median, share.min, share.max);
     }
 
     bool failed() const { return failed_; }
@@ -269,12 +244,10 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 2;
 
     std::vector<std::unique_ptr<Case>> cases;
-    const auto add = [&](Export e, const Shape& s, int k, bool timeHost) {
+    const auto add = [&](const Shape& s, int k) {
         auto c = std::make_unique<Case>();
-        c->title = std::string(e == Export::V5OutFileName ? "getV5OutFileName/" : "updateNameOfV5File/") + s.title +
-                   "/k:" + std::to_string(k);
-        c->work = std::make_unique<Workload>(e, s.stem, k);
-        c->timeHost = timeHost;
+        c->title = std::string("getV5OutFileName/") + s.title + "/k:" + std::to_string(k);
+        c->work = std::make_unique<Workload>(s.stem, k);
         benchmark::RegisterBenchmark(c->title.c_str(), timeRound, c.get())
             ->Iterations(1)
             ->UseManualTime()
@@ -285,8 +258,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path started = std::filesystem::current_path();
     try {
         for (const Shape& s : kShapes)
-            for (const int k : kTakenCounts) add(Export::V5OutFileName, s, k, false);
-        add(Export::UpdateNameOfV5File, kShapes[0], 0, true);
+            for (const int k : kTakenCounts) add(s, k);
         for (const auto& c : cases) prepare(*c, std::chrono::milliseconds(blockMs));
         // Each round enters its workload's folder; relative paths among the
         // flags (--benchmark_out) mean the folder we started in.

@@ -1,7 +1,8 @@
-// What the native benchmark measures on: a fresh folder in which the first k
-// candidates of one search are taken, with the k+1 names that search tests
+// What the benchmarks measure on: getV5OutFileName of STEM.CATPart in a fresh
+// folder in which the first k candidates are taken (STEM_CATPart.prt,
+// STEM_CATPart-1.prt ...), and the floor that call stands on. The names are
 // worked out here, not by the library, so that the floor does not lean on the
-// code it measures. Names are short and relative to that folder, the cheapest
+// code it measures; they are short and relative to that folder, the cheapest
 // lookups there are, where the library's own work shows most.
 #pragma once
 
@@ -15,40 +16,31 @@
 
 namespace xelbench {
 
-enum class Export { V5OutFileName, UpdateNameOfV5File };
-
-/// The first k candidates of one search, taken in a folder of their own.
-///   V5OutFileName:      STEM.CATPart -> STEM_CATPart.prt, STEM_CATPart-1.prt ...
-///   UpdateNameOfV5File: in\STEM.prt, out -> out\STEM.CATProduct, out\STEM-1.CATProduct ...
-///                       (the backslash is an ordinary byte here; the part holds
-///                       one component instance)
-/// The stem must lie in the BMP, so that JNI's bytes are the file system's.
 class Workload {
 public:
-    Workload(Export e, std::string_view stem, int k);
+    /// The stem must lie in the BMP, so that JNI's bytes are the file system's.
+    Workload(std::string_view stem, int k);
 
     /// Makes the workload's folder the current one; its names are relative.
     void enter() const;
 
-    /// The export, called as the JVM calls it; `outDir` goes to
-    /// updateNameOfV5File only.
-    jstring call(JNIEnv* env, jstring input, jstring outDir) const;
-
     /// What Java passes to the export.
     const std::string& input() const { return input_; }
-    /// The output folder for updateNameOfV5File; empty for the other.
-    const std::string& outDir() const { return outDir_; }
-    /// The k+1 names the search tests, in order: the k taken ones, then the
-    /// free one the call returns.
-    const std::vector<std::string>& candidates() const { return candidates_; }
-    const std::string& expected() const { return candidates_.back(); }
+    /// The k+1 names the search tests, in order; the last is the free one the
+    /// call returns.
+    const std::vector<const char*>& names() const { return names_; }
+    std::string expected() const { return names_.back(); }
 
 private:
     testsupport::ScratchFolder scratch_;
-    Export export_;
     std::string input_;
-    std::string outDir_;
     std::vector<std::string> candidates_;
+    std::vector<const char*> names_;
 };
+
+/// The floor: what any getV5OutFileName must do, with nothing between: take
+/// the string, lstat each of the names, release the string and give the last
+/// name back, through the same JNIEnv.
+jstring floor(JNIEnv* env, jstring input, const std::vector<const char*>& names);
 
 }  // namespace xelbench

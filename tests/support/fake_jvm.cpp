@@ -60,15 +60,8 @@ std::string toModifiedUtf8(std::string_view utf8) {
     return out;
 }
 
-FakeJvm::FakeJvm(Mode mode) : holder_{{&table_}, this} {
+FakeJvm::FakeJvm() : holder_{{&table_}, this} {
     fillWithTraps(reinterpret_cast<void**>(&table_), std::make_index_sequence<kSlots>());
-    if (mode == Mode::kLean) {
-        table_.NewStringUTF = leanNewStringUtf;
-        table_.GetStringUTFChars = leanGetStringUtfChars;
-        table_.ReleaseStringUTFChars = leanReleaseStringUtfChars;
-        leanResult_.assign(4095, '\0');  // results of the usual lengths never allocate
-        return;
-    }
     table_.NewStringUTF = newStringUtf;
     table_.GetStringUTFChars = getStringUtfChars;
     table_.ReleaseStringUTFChars = releaseStringUtfChars;
@@ -93,7 +86,6 @@ jstring FakeJvm::string(const std::optional<std::string>& modifiedUtf8) {
 
 std::optional<std::string> FakeJvm::bytesOf(jstring s) const {
     if (s == nullptr) return std::nullopt;
-    if (reinterpret_cast<const std::string*>(s) == &leanResult_) return std::string(leanResult_.c_str());
     return *reinterpret_cast<const std::string*>(s);
 }
 
@@ -151,25 +143,5 @@ void JNICALL FakeJvm::releaseStringUtfChars(JNIEnv* env, jstring, const char* ch
     std::free(const_cast<char*>(chars));
     ++jvm.charsReleased_;
 }
-
-// Modified UTF-8 holds no zero byte, so a result ends at its first one and
-// the slot keeps its size; only a result longer than the slot reallocates.
-jstring JNICALL FakeJvm::leanNewStringUtf(JNIEnv* env, const char* bytes) {
-    std::string& slot = of(env).leanResult_;
-    const std::size_t size = std::strlen(bytes);
-    if (size < slot.size()) {
-        std::memcpy(slot.data(), bytes, size + 1);
-    } else {
-        slot.assign(bytes, size);
-    }
-    return reinterpret_cast<jstring>(&slot);
-}
-
-const char* JNICALL FakeJvm::leanGetStringUtfChars(JNIEnv*, jstring s, jboolean* isCopy) {
-    if (isCopy != nullptr) *isCopy = JNI_FALSE;
-    return reinterpret_cast<const std::string*>(s)->c_str();
-}
-
-void JNICALL FakeJvm::leanReleaseStringUtfChars(JNIEnv*, jstring, const char*) {}
 
 }  // namespace fakejvm

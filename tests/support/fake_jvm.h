@@ -1,4 +1,4 @@
-// A stand-in for the JVM at the JNI boundary, for tests and benchmarks that
+// A stand-in for the JVM at the JNI boundary, for tests and fuzz targets that
 // call the exports directly. It serves the three JNI functions the library is
 // allowed to use and aborts on any other, naming its slot in the JNI function
 // table. Character arrays it hands out are heap copies, so a read after
@@ -25,14 +25,7 @@ std::string toModifiedUtf8(std::string_view utf8);
 
 class FakeJvm {
 public:
-    /// kChecking is all that is said above. kLean is for benchmarks, which
-    /// want a JVM's calls at the least they could cost: GetStringUTFChars
-    /// hands out the string's own bytes, ReleaseStringUTFChars does nothing,
-    /// NewStringUTF copies into one slot that every result reuses (bytesOf
-    /// a result holds until the next), and nothing is counted or recorded.
-    enum class Mode { kChecking, kLean };
-
-    explicit FakeJvm(Mode mode = Mode::kChecking);
+    FakeJvm();
     ~FakeJvm();
     FakeJvm(const FakeJvm&) = delete;
     FakeJvm& operator=(const FakeJvm&) = delete;
@@ -59,7 +52,7 @@ public:
     /// can see it in order with what another library logs to the same file.
     void recordCallsTo(std::string path) { log_ = std::move(path); }
 
-    /// Forgets every string made so far, so a long benchmark keeps flat memory.
+    /// Forgets every string made so far, so a long run keeps flat memory.
     void clearStrings();
 
 private:
@@ -73,16 +66,12 @@ private:
     static jstring JNICALL newStringUtf(JNIEnv* env, const char* bytes);
     static const char* JNICALL getStringUtfChars(JNIEnv* env, jstring s, jboolean* isCopy);
     static void JNICALL releaseStringUtfChars(JNIEnv* env, jstring s, const char* chars);
-    static jstring JNICALL leanNewStringUtf(JNIEnv* env, const char* bytes);
-    static const char* JNICALL leanGetStringUtfChars(JNIEnv* env, jstring s, jboolean* isCopy);
-    static void JNICALL leanReleaseStringUtfChars(JNIEnv* env, jstring s, const char* chars);
 
     JNINativeInterface_ table_;
     Holder holder_;
     std::vector<std::unique_ptr<std::string>> strings_;
     std::vector<const char*> outstanding_;
     std::string log_;
-    std::string leanResult_;  // kLean's one slot, ending at its first zero byte
     bool failGetChars_ = false;
     int charsTaken_ = 0;
     int charsReleased_ = 0;
