@@ -30,9 +30,13 @@ enum class Opening {
 // encoding. Plain ASCII is spelled alike in every such encoding. Of the
 // normalisation only a trailing '/' changes what lstat finds: the kernel
 // reads a run of '/' as one, unless the runs make the path too long for it.
+bool opensAsGiven(std::string_view bytes) {
+    return isPlainAscii(bytes) && (bytes.empty() || bytes.back() != '/') && bytes.size() < PATH_MAX;
+}
+
 Opening openAsJavaIo(std::string_view bytes, std::pmr::string& spelled) {
+    if (opensAsGiven(bytes)) return Opening::kAsGiven;
     if (isPlainAscii(bytes)) {
-        if ((bytes.empty() || bytes.back() != '/') && bytes.size() < PATH_MAX) return Opening::kAsGiven;
         normalizeUnixPath(bytes, spelled);
         return Opening::kSpelled;
     }
@@ -60,10 +64,11 @@ class ExistenceTest {
 public:
     explicit ExistenceTest(NameString::allocator_type storage) : spelled_(storage) {}
 
-    // Most candidates of most searches are opened as they stand, so that
-    // case alone is kept where the search inlines it.
+    // Most candidates of most searches are opened as they stand, the name as
+    // given above all, so that case alone is kept where the search inlines it.
     bool operator()(std::string_view candidate, std::size_t baseLength) {
-        if (base_ == Base::kAsGiven) return somethingAt(candidate.data());
+        if (base_ == Base::kAsGiven || (baseLength == NameString::npos && opensAsGiven(candidate)))
+            return somethingAt(candidate.data());
         return openOther(candidate, baseLength);
     }
 
@@ -81,7 +86,7 @@ private:
             case Base::kUnread: break;
         }
         const Opening opening = openAsJavaIo(candidate, spelled_);
-        if (asked_++ > 0) settleBase(opening, candidate.substr(baseLength));
+        if (baseLength != NameString::npos) settleBase(opening, candidate.substr(baseLength));
         switch (opening) {
             case Opening::kAsGiven: return somethingAt(candidate.data());
             case Opening::kSpelled: return somethingAt(spelled_.c_str());
@@ -108,7 +113,6 @@ private:
 
     std::pmr::string spelled_;
     Base base_ = Base::kUnread;
-    int asked_ = 0;
     std::size_t baseBytes_ = 0;
 };
 

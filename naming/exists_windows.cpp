@@ -99,7 +99,8 @@ struct ExistenceTest {
 
     bool operator()(std::string_view candidate, std::size_t baseLength) {
         ++questions;
-        const std::string_view tail = candidate.substr(baseLength);
+        const std::string_view tail =
+            baseLength == NameString::npos ? std::string_view() : candidate.substr(baseLength);
         if (questions > 2 && baseState == BaseState::kResolved) return testNumbered(tail);
         switch (readAsJavaIo(candidate, units, path)) {
             case Reading::kText: break;

@@ -91,16 +91,19 @@ char separatorFor(SuffixStyle style);
 ///
 /// `exists(candidate, baseLength)` is asked about each candidate in turn, and
 /// the candidate is `name` itself, whose bytes are followed by a zero. The
-/// first is the name as given, whatever it ends with. Every later one is its
-/// first baseLength bytes (the base) followed by a tail the search wrote: the
-/// separator, digits and the extension, plain ASCII holding no directory
-/// separator of any platform. So a test may work out once per search what the
-/// base means, and append each tail as it stands.
+/// first is the name as given, whatever it ends with, with baseLength npos.
+/// Every later one is its first baseLength bytes (the base) followed by a
+/// tail the search wrote: the separator, digits and the extension, plain
+/// ASCII holding no directory separator of any platform. So a test may work
+/// out once per search what the base means, and append each tail as it
+/// stands.
 template <typename Exists>
 bool findFreeName(NameString& name, OutputKind kind, SuffixStyle style, Exists&& exists) {
+    // Most names are free as given, and their base is only looked for when
+    // they are not; nothing has changed the name by then.
+    if (!exists(std::string_view(name), NameString::npos)) return true;
     const std::size_t dot = name.rfind('.');
     const std::size_t base = dot == NameString::npos ? name.size() : dot;
-    if (!exists(std::string_view(name), base)) return true;
 
     // From here on a candidate changes only in its number, which is counted
     // up in place: the extension after it moves only when the number gains a
