@@ -1,6 +1,6 @@
-// What the case table cannot say about the rules: each one's input -> output
-// examples live in tests/cases/naming.tsv, run through every export. What
-// stays here is only reachable by calling a rule directly.
+// What the case table cannot say about the rules. Their input -> output
+// examples live in tests/cases/naming.tsv, where each runs through its export
+// on every platform; what stays here only a direct call of a rule can reach.
 #include <gtest/gtest.h>
 
 #include <string>
