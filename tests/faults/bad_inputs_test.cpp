@@ -1,9 +1,10 @@
-// What the shared case table cannot hold, through all three exports with a
-// JNIEnv of our own: a folder the caller may not search, seen as another user
-// (a child process), and every number taken, which ends the process. Each has
-// one defined outcome: a well-formed name back, or the exhaustion exit; never
-// a crash, a cut-short name, or a taken name reported free where it can be
-// seen. Odd strings, long names and links are rows of the case table.
+// What the shared case table cannot hold, through a JNIEnv of our own: a
+// folder the caller may not search (seen from a child process, which as root
+// first becomes another user), and every number taken, which ends the process
+// from each of the three exports. Each has one defined outcome: a well-formed
+// name back, or the exhaustion exit; never a crash, a cut-short name, or a
+// taken name reported free where it can be seen. Odd strings, long names and
+// links are rows of the case table.
 #include <gtest/gtest.h>
 
 #include <cstdio>

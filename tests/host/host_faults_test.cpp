@@ -42,6 +42,31 @@ TEST(ScriptedHost, OnlyASuccessfulListingWithInstancesMakesAProduct) {
     scripted_host_answer(0, 0);
 }
 
+// A host may report success and leave the count as it found it; the part
+// then holds no instance anyone counted, so it is a part. What the count
+// held before the call decides nothing: a stack left as it was may hold any
+// number there, so only memcheck (host_faults_valgrind) tells for certain
+// that none was read unset.
+TEST(ScriptedHost, ASuccessThatWritesNoCountNamesAPart) {
+    scripted_host_answer_leaving_count(0);
+    fakejvm::FakeJvm jvm;
+    EXPECT_EQ(call(jvm, "updateNameOfV5File", "w\\p.prt", "o"), "o\\p.CATPart");
+    scripted_host_answer(0, 0);
+}
+
+// The host's services start as a C program does: the program's name as the
+// one argument, and after it the null entry that marks the end of argv.
+TEST(ScriptedHost, StartsTheHostWithOneArgumentAndTheClosingNull) {
+    const int startsBefore = scripted_host_last_start().starts;
+    fakejvm::FakeJvm jvm;
+    call(jvm, "updateNameOfV5File", "w\\p.prt", "o");
+    const scripted_host_start start = scripted_host_last_start();
+    EXPECT_EQ(start.starts, startsBefore + 1);
+    EXPECT_EQ(start.argc, 1);
+    EXPECT_STREQ(start.argv0, "relayOut");
+    EXPECT_TRUE(start.endsWithNull) << "argv[argc] is not null";
+}
+
 int hostCallsAtFailure = -1;
 void noteHostCalls() { hostCallsAtFailure = scripted_host_calls(); }
 

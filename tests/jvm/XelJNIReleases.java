@@ -1,3 +1,4 @@
+import com.xel.testsupport.JvmSuite;
 import java.io.IOException;
 import java.nio.file.Files;
 import java.nio.file.Path;

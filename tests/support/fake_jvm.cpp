@@ -37,6 +37,15 @@ void fillWithTraps(void** slots, std::index_sequence<Slots...>) {
     (put(Slots, forbiddenJniCall<Slots>), ...);
 }
 
+// The character a 4-byte UTF-8 sequence at p spells; 0 when none starts there.
+char32_t fourByteCharacterAt(const unsigned char* p, const unsigned char* end) {
+    if ((p[0] & 0xF8) != 0xF0 || end - p < 4) return 0;
+    for (int i = 1; i < 4; ++i)
+        if ((p[i] & 0xC0) != 0x80) return 0;
+    const char32_t code = ((p[0] & 0x07u) << 18) | ((p[1] & 0x3Fu) << 12) | ((p[2] & 0x3Fu) << 6) | (p[3] & 0x3Fu);
+    return code >= 0x10000 && code <= 0x10FFFF ? code : 0;
+}
+
 }  // namespace
 
 std::string toModifiedUtf8(std::string_view utf8) {
@@ -44,12 +53,11 @@ std::string toModifiedUtf8(std::string_view utf8) {
     const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
     const auto* end = p + utf8.size();
     while (p < end) {
+        const char32_t code = fourByteCharacterAt(p, end);
         if (*p == 0) {
             appendModifiedUtf8Unit(out, 0);
             ++p;
-        } else if ((*p & 0xF8) == 0xF0 && end - p >= 4) {
-            const unsigned code =
-                ((p[0] & 0x07u) << 18) | ((p[1] & 0x3Fu) << 12) | ((p[2] & 0x3Fu) << 6) | (p[3] & 0x3Fu);
+        } else if (code != 0) {
             appendModifiedUtf8Unit(out, 0xD800 + ((code - 0x10000) >> 10));
             appendModifiedUtf8Unit(out, 0xDC00 + ((code - 0x10000) & 0x3FF));
             p += 4;

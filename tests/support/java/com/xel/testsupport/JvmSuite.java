@@ -1,4 +1,5 @@
-import com.xel.testsupport.NativeMethods;
+package com.xel.testsupport;
+
 import java.io.File;
 import java.io.IOException;
 import java.io.UncheckedIOException;
@@ -20,18 +21,18 @@ import java.util.stream.Stream;
  * and the reader of the case table's format (tests/cases/naming.tsv, whose
  * header says what its columns and escapes mean).
  */
-abstract class JvmSuite {
-    static final Path WORK = Path.of("").toAbsolutePath();
-    static final String NULL = "<null>";
-    static final String PLATFORM = "linux";
+public abstract class JvmSuite {
+    protected static final Path WORK = Path.of("").toAbsolutePath();
+    protected static final String NULL = "<null>";
+    protected static final String PLATFORM = "linux";
     private static int passed;
     private static int failed;
 
-    static String call(String method, String arg1, String arg2) {
+    protected static String call(String method, String arg1, String arg2) {
         return NativeMethods.call(method, arg1, arg2);
     }
 
-    static void check(String what, Object got, Object want) {
+    protected static void check(String what, Object got, Object want) {
         if (Objects.equals(got, want)) {
             passed++;
         } else {
@@ -41,12 +42,12 @@ abstract class JvmSuite {
     }
 
     /** Prints the tally and ends the JVM, with status 1 if any check failed. */
-    static void finish() {
+    protected static void finish() {
         System.out.println(passed + " passed, " + failed + " failed");
         System.exit(failed == 0 ? 0 : 1);
     }
 
-    static void clearWork() throws IOException {
+    protected static void clearWork() throws IOException {
         try (Stream<Path> entries = Files.walk(WORK)) {
             List<Path> deepestFirst = entries.sorted(Comparator.reverseOrder()).collect(Collectors.toList());
             for (Path p : deepestFirst) {
@@ -56,7 +57,7 @@ abstract class JvmSuite {
     }
 
     /** Every file, link and empty folder under the working folder, relative to it. */
-    static Set<String> listWork() throws IOException {
+    protected static Set<String> listWork() throws IOException {
         try (Stream<Path> entries = Files.walk(WORK)) {
             return entries.filter(p -> !p.equals(WORK))
                     .filter(p -> Files.isSymbolicLink(p) || !Files.isDirectory(p) || isEmptyFolder(p))
@@ -68,25 +69,25 @@ abstract class JvmSuite {
     // --- the case table's format ---
 
     /** One thing the case's folder holds before the call: a file, a folder ("name/") or a link ("name -> target"). */
-    record Entry(String name, boolean folder, String linkTarget) {}
+    public record Entry(String name, boolean folder, String linkTarget) {}
 
     /** A case; strings are Java strings, null for "<null>". */
-    record Case(int line, String what, String method, String arg1, String arg2, Integer instances,
+    public record Case(int line, String what, String method, String arg1, String arg2, Integer instances,
             List<Entry> before, String want, String where) {
-        boolean holdsHere() {
+        public boolean holdsHere() {
             return where.isEmpty() || where.equals(PLATFORM);
         }
     }
 
     /** A string the table spells with a raw byte: no JVM can hand the library such bytes. */
-    static final class NotAJavaString extends Exception {
-        NotAJavaString(String text) {
+    public static final class NotAJavaString extends Exception {
+        public NotAJavaString(String text) {
             super(text);
         }
     }
 
     /** The cases of a table, with "{thread}" replaced first; a case that holds a raw byte is left out and counted. */
-    static List<Case> readTable(Path table, String threadWord, int[] leftOut) throws IOException {
+    protected static List<Case> readTable(Path table, String threadWord, int[] leftOut) throws IOException {
         List<Case> cases = new ArrayList<>();
         List<String> lines = Files.readAllLines(table, StandardCharsets.UTF_8);
         for (int i = 0; i < lines.size(); i++) {
@@ -122,7 +123,7 @@ abstract class JvmSuite {
     }
 
     /** The table's text with its escapes undone: {U+D800} one UTF-16 unit, {3*ab} ababab. */
-    static String decode(String text) throws NotAJavaString {
+    protected static String decode(String text) throws NotAJavaString {
         StringBuilder out = new StringBuilder();
         int i = 0;
         while (i < text.length()) {
@@ -155,7 +156,7 @@ abstract class JvmSuite {
      * would name it (java.io: an unpaired surrogate becomes '?'), and gives
      * the names the folder then lists.
      */
-    static Set<String> makeBefore(Case c) throws IOException {
+    protected static Set<String> makeBefore(Case c) throws IOException {
         Set<String> made = new TreeSet<>();
         if (c.instances() != null) made.add(writePart(c.arg1(), c.instances()));
         for (Entry e : c.before()) {
@@ -174,7 +175,7 @@ abstract class JvmSuite {
     }
 
     /** A part file for the stand-in host library, which counts the lines that begin "instance ". */
-    static String writePart(String name, int instances) throws IOException {
+    protected static String writePart(String name, int instances) throws IOException {
         StringBuilder text = new StringBuilder();
         for (int i = 0; i < instances; i++) text.append("instance component").append(i).append('\n');
         Path path = Path.of(name);
