@@ -34,7 +34,7 @@ bool opensAsGiven(std::string_view bytes) {
     return isPlainAscii(bytes) && (bytes.empty() || bytes.back() != '/') && bytes.size() < PATH_MAX;
 }
 
-Opening openAsJavaIo(std::string_view bytes, std::pmr::string& spelled) {
+Opening openAsJavaIo(std::string_view bytes, std::pmr::string& normal, std::pmr::string& spelled) {
     if (opensAsGiven(bytes)) return Opening::kAsGiven;
     if (isPlainAscii(bytes)) {
         normalizeUnixPath(bytes, spelled);
@@ -49,7 +49,13 @@ Opening openAsJavaIo(std::string_view bytes, std::pmr::string& spelled) {
         return Opening::kAsGiven;
     // java.io refuses a path holding U+0000, so nothing is there.
     if (holdsNul) return Opening::kNoFile;
-    std::pmr::string normal(spelled.get_allocator());
+    // Room for the numbered candidates too, which come this way once more:
+    // a separator, three digits and the longest extension.
+    constexpr std::size_t kLongestTail = 1 + 3 + sizeof ".CATProduct";
+    if (normal.capacity() < bytes.size()) {
+        normal.reserve(bytes.size() + kLongestTail);
+        spelled.reserve(bytes.size() + kLongestTail);  // what most encodings take, or more than they need
+    }
     normalizeUnixPath(bytes, normal);
     spelled.clear();
     appendJvmFileName(normal, spelled);
@@ -62,7 +68,7 @@ Opening openAsJavaIo(std::string_view bytes, std::pmr::string& spelled) {
 // normalisation nor any encoding changes.
 class ExistenceTest {
 public:
-    explicit ExistenceTest(NameString::allocator_type storage) : spelled_(storage) {}
+    explicit ExistenceTest(NameString::allocator_type storage) : normal_(storage), spelled_(storage) {}
 
     // Most candidates of most searches are opened as they stand, the name as
     // given above all, so that case alone is kept where the search inlines it.
@@ -85,7 +91,7 @@ private:
             case Base::kAsGiven:
             case Base::kUnread: break;
         }
-        const Opening opening = openAsJavaIo(candidate, spelled_);
+        const Opening opening = openAsJavaIo(candidate, normal_, spelled_);
         if (baseLength != NameString::npos) settleBase(opening, candidate.substr(baseLength));
         switch (opening) {
             case Opening::kAsGiven: return somethingAt(candidate.data());
@@ -111,6 +117,7 @@ private:
         }
     }
 
+    std::pmr::string normal_;
     std::pmr::string spelled_;
     Base base_ = Base::kUnread;
     std::size_t baseBytes_ = 0;

@@ -75,6 +75,7 @@ Reading readAsJavaIo(std::string_view bytes, WideText& units, WideText& path) {
     // A zero byte would cut the path short and test some other file.
     if (std::memchr(bytes.data(), 0, bytes.size()) != nullptr) return Reading::kNoFile;
     units.clear();
+    units.reserve(bytes.size());  // never more units than bytes
     bool holdsNul = false;
     const bool decoded = forEachModifiedUtf8Unit(bytes, [&](char16_t unit) {
         holdsNul = holdsNul || unit == 0;

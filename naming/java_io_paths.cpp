@@ -58,6 +58,7 @@ void normalizeWindowsFrom(std::wstring_view path, std::size_t normalUpTo, std::p
 
 void normalizeUnixPath(std::string_view path, std::pmr::string& out) {
     out.clear();
+    out.reserve(path.size());
     std::size_t end = path.size();
     while (end > 0 && path[end - 1] == '/') --end;
     if (end == 0 && !path.empty()) {
@@ -70,6 +71,7 @@ void normalizeUnixPath(std::string_view path, std::pmr::string& out) {
 
 void normalizeWindowsPath(std::wstring_view path, std::pmr::wstring& out) {
     out.clear();
+    out.reserve(path.size() + 1);  // a root may gain its separator
     // One pass finds the first place that needs work, as java.io's own check
     // does; most paths need none.
     wchar_t previous = 0;

@@ -3,6 +3,7 @@
 // the library does when the host or the memory lets it down.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -126,35 +127,48 @@ TEST(FailingAllocations, GiveNullOrTheRightNameAndReleaseEverything) {
 }
 
 // The call's names of the usual lengths live on its own stack: no allocation
-// of ours at all, whatever the search goes through. A count, not a time.
+// of ours at all, whatever the search goes through, at odd lengths and even
+// ones alike (storage handed out unaligned must not spill over). A count,
+// not a time.
 TEST(FailingAllocations, NamesOfTheUsualLengthsTakeNothingFromTheHeap) {
     const testsupport::ScratchFolder scratch(testsupport::ScratchFolder::Enter::kYes);
     scripted_host_answer(0, 0);
-    const std::string stem = "parts/pi\xC3\xA8"
-                             "ce-" +
-                             std::string(200, 'x');
-    for (const char* taken : {"_proe7.prt", "_proe7_1.prt", "_CATPart.prt", ".CATPart", "-1.CATPart"})
-        scratch.touch(stem + taken);
-    struct Case {
-        const char* method;
-        std::string first;
-        std::string second;
-    };
-    const Case cases[] = {
-        {"getOutFileName", stem + ".prt.7", ""},
-        {"getV5OutFileName", stem + ".CATPart", ""},
-        {"updateNameOfV5File", "w\\" + stem.substr(6) + ".prt", "parts"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.method);
-        fakejvm::FakeJvm jvm;
-        const jstring first = jvm.newString(c.first);
-        const jstring second = jvm.newString(c.second);
-        testsupport::watchAllocations(0);
-        const jstring result = testsupport::callExport(c.method, jvm.env(), first, second);
-        testsupport::stopWatching();
-        EXPECT_TRUE(jvm.bytesOf(result).has_value());
-        EXPECT_EQ(testsupport::allocationsSeen(), 0u);
+    for (const std::size_t length : {200, 201, 1500, 1501}) {
+        // A name of `length` bytes in folders of 200, non-ASCII so that the
+        // existence test spells it too.
+        std::string stem = "parts";
+        if (!std::filesystem::exists(scratch.path(stem))) scratch.mkdir(stem);
+        while (length - stem.size() > 220) {
+            stem += "/" + std::string(199, 'd');
+            if (!std::filesystem::exists(scratch.path(stem))) scratch.mkdir(stem);
+        }
+        stem += "/pi\xC3\xA8"
+                "ce-";
+        stem += std::string(length - stem.size(), 'x');
+        for (const char* taken : {"_proe7.prt", "_proe7_1.prt", "_CATPart.prt", ".CATPart", "-1.CATPart"})
+            scratch.touch(stem + taken);
+        const std::size_t lastSlash = stem.rfind('/');
+        struct Case {
+            const char* method;
+            std::string first;
+            std::string second;
+        };
+        const Case cases[] = {
+            {"getOutFileName", stem + ".prt.7", ""},
+            {"getV5OutFileName", stem + ".CATPart", ""},
+            {"updateNameOfV5File", "w\\" + stem.substr(lastSlash + 1) + ".prt", stem.substr(0, lastSlash)},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.method) + ", " + std::to_string(length) + " bytes");
+            fakejvm::FakeJvm jvm;
+            const jstring first = jvm.newString(c.first);
+            const jstring second = jvm.newString(c.second);
+            testsupport::watchAllocations(0);
+            const jstring result = testsupport::callExport(c.method, jvm.env(), first, second);
+            testsupport::stopWatching();
+            EXPECT_TRUE(jvm.bytesOf(result).has_value());
+            EXPECT_EQ(testsupport::allocationsSeen(), 0u);
+        }
     }
 }
 
