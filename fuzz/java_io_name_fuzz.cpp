@@ -35,8 +35,8 @@ void checkUnix(const std::string& bytes) {
     FUZZ_CHECK(out.find("//") == std::string::npos);
     FUZZ_CHECK(out.empty() || out == "/" || out.back() != '/');
     FUZZ_CHECK(out.empty() == bytes.empty());
-    const bool normal = bytes.find("//") == std::string::npos && (bytes.size() <= 1 || bytes.back() != '/');
-    FUZZ_CHECK(normal == (out == bytes));
+    const bool alreadyNormal = bytes.find("//") == std::string::npos && (bytes.size() <= 1 || bytes.back() != '/');
+    FUZZ_CHECK(alreadyNormal == (out == bytes));
 }
 
 void checkWindows(const std::wstring& path) {
