@@ -72,14 +72,21 @@ public:
 
     // Most candidates of most searches are opened as they stand, the name as
     // given above all, so that case alone is kept where the search inlines it.
-    bool operator()(std::string_view candidate, std::size_t baseLength) {
-        if (base_ == Base::kAsGiven || (baseLength == NameString::npos && opensAsGiven(candidate)))
+    // A plain ASCII name's base is plain ASCII too, so its numbered
+    // candidates need no second look.
+    [[gnu::always_inline]] bool operator()(std::string_view candidate, std::size_t baseLength) {
+        if (base_ == Base::kAsGiven) return somethingAt(candidate.data());
+        if (baseLength == NameString::npos && opensAsGiven(candidate)) {
+            base_ = Base::kPlainAscii;
             return somethingAt(candidate.data());
+        }
         return openOther(candidate, baseLength);
     }
 
 private:
-    enum class Base { kUnread, kAsGiven, kSpelled, kNoFile };
+    // kPlainAscii: the name as given was plain ASCII, so its base is, and
+    // every numbered candidate opens as it stands unless it is too long.
+    enum class Base { kUnread, kPlainAscii, kAsGiven, kSpelled, kNoFile };
 
     [[gnu::noinline]] bool openOther(std::string_view candidate, std::size_t baseLength) {
         switch (base_) {
@@ -88,6 +95,12 @@ private:
                 spelled_.append(candidate.substr(baseLength));
                 return somethingAt(spelled_.c_str());
             case Base::kNoFile: return false;
+            case Base::kPlainAscii:
+                if (candidate.size() < PATH_MAX) {
+                    base_ = Base::kAsGiven;
+                    return somethingAt(candidate.data());
+                }
+                break;
             case Base::kAsGiven:
             case Base::kUnread: break;
         }

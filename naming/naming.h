@@ -75,7 +75,7 @@ NameString relocateToDirectory(std::string_view partPath, std::string_view outDi
                                NameString::allocator_type storage = {});
 
 /// The extension that numbered candidates of this kind end with.
-const char* extensionFor(OutputKind kind);
+std::string_view extensionFor(OutputKind kind);
 
 /// The separator that precedes a uniqueness number in this style.
 char separatorFor(SuffixStyle style);
@@ -115,19 +115,24 @@ bool findFreeName(NameString& name, OutputKind kind, SuffixStyle style, Exists&&
     name += separatorFor(style);
     name += '1';
     name += extension;
-    const std::size_t firstDigit = base + 1;
-    std::size_t lastDigit = firstDigit;
+    // The candidate and its digits are kept at hand rather than read
+    // through the string on every turn; only a new digit changes them.
+    char* digits = name.data() + base + 1;
+    std::size_t lastDigit = 0;
+    std::string_view candidate(name);
     for (int n = 1;; ++n) {
-        if (!exists(std::string_view(name), base)) return true;
+        if (!exists(candidate, base)) return true;
         if (n == kMaxUniquenessNumber) return false;
         std::size_t at = lastDigit;
-        while (name[at] == '9' && at > firstDigit) name[at--] = '0';
-        if (name[at] != '9') {
-            ++name[at];
+        while (digits[at] == '9' && at > 0) digits[at--] = '0';
+        if (digits[at] != '9') {
+            ++digits[at];
         } else {  // 9 -> 10, 99 -> 100
-            name[at] = '0';
-            name.insert(firstDigit, 1, '1');
+            digits[at] = '0';
+            name.insert(base + 1, 1, '1');
             ++lastDigit;
+            digits = name.data() + base + 1;
+            candidate = name;
         }
     }
 }

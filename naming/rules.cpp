@@ -69,11 +69,12 @@ NameString relocateToDirectory(std::string_view partPath, std::string_view outDi
     return relocated;
 }
 
-const char* extensionFor(OutputKind kind) {
+std::string_view extensionFor(OutputKind kind) {
+    using namespace std::string_view_literals;
     switch (kind) {
-        case kV5Part: return ".CATPart";
-        case kV5Product: return ".CATProduct";
-        default: return ".prt";
+        case kV5Part: return ".CATPart"sv;
+        case kV5Product: return ".CATProduct"sv;
+        default: return ".prt"sv;
     }
 }
 
