@@ -7,6 +7,7 @@
 // Outside valgrind the client requests do nothing, and the loop just runs.
 #include <valgrind/callgrind.h>
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -24,6 +25,9 @@ jstring volatile sink;
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A JVM sets the locale as it starts, and the library spells names for the
+    // locale in force; the workload's names are UTF-8, as a UTF-8 JVM's are.
+    std::setlocale(LC_ALL, "C.UTF-8");
     const std::string side = argc == 4 ? argv[1] : "";
     if (side != "ours" && side != "floor") {
         std::fputs("usage: instruction_loop ours|floor K CALLS\n", stderr);

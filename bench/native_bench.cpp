@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -224,6 +225,9 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A JVM sets the locale as it starts, and the library spells names for the
+    // locale in force; the workload's names are UTF-8, as a UTF-8 JVM's are.
+    std::setlocale(LC_ALL, "C.UTF-8");
     // Defaults for rounds of a few milliseconds whose cost is mostly a system
     // call; flags given on the command line come later and win.
     std::vector<std::string> defaults{"--benchmark_repetitions=61", "--benchmark_enable_random_interleaving=true",

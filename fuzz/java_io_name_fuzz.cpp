@@ -71,7 +71,7 @@ std::string asciiFileName(const std::u16string& units) {
 std::string spelledUnder(const char* locale, const std::string& bytes) {
     std::setlocale(LC_ALL, locale);
     std::pmr::string out;
-    xel::appendJvmFileName(bytes, out);
+    xel::appendFileName(bytes, xel::jvmFileNameCodeset(), out);
     return std::string(out);
 }
 

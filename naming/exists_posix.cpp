@@ -27,15 +27,18 @@ enum class Opening {
 
 // The file java.io opens for the Java string in `bytes`: the String
 // normalised as java.io.File does, then spelled in the JVM's file-name
-// encoding. Plain ASCII is spelled alike in every such encoding. Of the
-// normalisation only a trailing '/' changes what lstat finds: the kernel
-// reads a run of '/' as one, unless the runs make the path too long for it.
-bool opensAsGiven(std::string_view bytes) {
-    return isPlainAscii(bytes) && (bytes.empty() || bytes.back() != '/') && bytes.size() < PATH_MAX;
+// encoding. Of the normalisation only a trailing '/' changes what lstat
+// finds: the kernel reads a run of '/' as one, unless the runs make the
+// path too long for it (`growth` is how much longer later candidates of the
+// same opening may be). Plain ASCII is spelled alike in every encoding the
+// JVM takes, and any name without a surrogate is its own UTF-8.
+bool opensAsGiven(std::string_view bytes, std::size_t growth = 0) {
+    return isPlainAscii(bytes) && (bytes.empty() || bytes.back() != '/') && bytes.size() + growth < PATH_MAX;
 }
 
-Opening openAsJavaIo(std::string_view bytes, std::pmr::string& normal, std::pmr::string& spelled) {
-    if (opensAsGiven(bytes)) return Opening::kAsGiven;
+Opening openAsJavaIo(std::string_view bytes, std::size_t growth, std::pmr::string& normal, std::pmr::string& spelled) {
+    if (opensAsGiven(bytes, growth)) return Opening::kAsGiven;
+    const bool normalises = (!bytes.empty() && bytes.back() == '/') || bytes.size() + growth >= PATH_MAX;
     if (isPlainAscii(bytes)) {
         normalizeUnixPath(bytes, spelled);
         return Opening::kSpelled;
@@ -43,22 +46,30 @@ Opening openAsJavaIo(std::string_view bytes, std::pmr::string& normal, std::pmr:
     // A zero byte would cut the path short and test some other file.
     if (std::memchr(bytes.data(), 0, bytes.size()) != nullptr) return Opening::kNoFile;
     bool holdsNul = false;
+    bool holdsSurrogate = false;
     // No JVM hands out bytes that do not decode, and a POSIX file system
     // names files by bytes, so such a name is tested as it stands.
-    if (!forEachModifiedUtf8Unit(bytes, [&](char16_t unit) { holdsNul = holdsNul || unit == 0; }))
+    if (!forEachModifiedUtf8Unit(bytes, [&](char16_t unit) {
+            holdsNul = holdsNul || unit == 0;
+            holdsSurrogate = holdsSurrogate || (unit >= 0xD800 && unit <= 0xDFFF);
+        }))
         return Opening::kAsGiven;
     // java.io refuses a path holding U+0000, so nothing is there.
     if (holdsNul) return Opening::kNoFile;
+    const char* const codeset = jvmFileNameCodeset();
+    if (!holdsSurrogate && spellsInUtf8(codeset) && !normalises) return Opening::kAsGiven;
     // Room for the numbered candidates too, which come this way once more:
     // a separator, three digits and the longest extension.
     constexpr std::size_t kLongestTail = 1 + 3 + sizeof ".CATProduct";
-    if (normal.capacity() < bytes.size()) {
-        normal.reserve(bytes.size() + kLongestTail);
-        spelled.reserve(bytes.size() + kLongestTail);  // what most encodings take, or more than they need
+    if (spelled.capacity() < bytes.size()) spelled.reserve(bytes.size() + kLongestTail);
+    std::string_view path = bytes;
+    if (normalises) {
+        if (normal.capacity() < bytes.size()) normal.reserve(bytes.size() + kLongestTail);
+        normalizeUnixPath(bytes, normal);
+        path = normal;
     }
-    normalizeUnixPath(bytes, normal);
     spelled.clear();
-    appendJvmFileName(normal, spelled);
+    appendFileName(path, codeset, spelled);
     return Opening::kSpelled;
 }
 
@@ -88,6 +99,10 @@ private:
     // every numbered candidate opens as it stands unless it is too long.
     enum class Base { kUnread, kPlainAscii, kAsGiven, kSpelled, kNoFile };
 
+    // From its first numbered candidate to its last, 1 to 999, a search's
+    // candidate grows by two digits.
+    static constexpr std::size_t kDigitsToGain = 2;
+
     [[gnu::noinline]] bool openOther(std::string_view candidate, std::size_t baseLength) {
         switch (base_) {
             case Base::kSpelled:
@@ -96,7 +111,7 @@ private:
                 return somethingAt(spelled_.c_str());
             case Base::kNoFile: return false;
             case Base::kPlainAscii:
-                if (candidate.size() < PATH_MAX) {
+                if (candidate.size() + kDigitsToGain < PATH_MAX) {
                     base_ = Base::kAsGiven;
                     return somethingAt(candidate.data());
                 }
@@ -104,8 +119,9 @@ private:
             case Base::kAsGiven:
             case Base::kUnread: break;
         }
-        const Opening opening = openAsJavaIo(candidate, normal_, spelled_);
-        if (baseLength != NameString::npos) settleBase(opening, candidate.substr(baseLength));
+        const bool numbered = baseLength != NameString::npos;
+        const Opening opening = openAsJavaIo(candidate, numbered ? kDigitsToGain : 0, normal_, spelled_);
+        if (numbered) settleBase(opening, candidate.substr(baseLength));
         switch (opening) {
             case Opening::kAsGiven: return somethingAt(candidate.data());
             case Opening::kSpelled: return somethingAt(spelled_.c_str());

@@ -63,16 +63,37 @@ std::size_t encodeUtf8(char32_t code, char (&bytes)[4]) {
 }
 
 // Java's UTF-8 encoder: a surrogate pair is one 4-byte sequence, and a lone
-// surrogate becomes '?'.
+// surrogate becomes '?'. Everything else is spelled in modified UTF-8 as in
+// UTF-8 (U+0000 aside, which no name that comes here holds), so only the
+// surrogates, three bytes ED A0..BF xx each, are rewritten.
 void appendUtf8(std::string_view javaString, std::pmr::string& out) {
-    forEachCharacter(javaString, [&](char32_t code) {
-        if (code == kLoneSurrogate) {
-            out += '?';
-            return;
+    const auto byteAt = [&](std::size_t i) { return static_cast<unsigned char>(javaString[i]); };
+    const auto isSurrogateAt = [&](std::size_t i) {
+        return i + 2 < javaString.size() && byteAt(i) == 0xED && byteAt(i + 1) >= 0xA0;
+    };
+    const auto unitAt = [&](std::size_t i) {
+        return static_cast<char32_t>(((byteAt(i) & 0x0F) << 12) | ((byteAt(i + 1) & 0x3F) << 6) |
+                                     (byteAt(i + 2) & 0x3F));
+    };
+    std::size_t from = 0;
+    for (std::size_t at = javaString.find('\xED'); at != std::string_view::npos; at = javaString.find('\xED', at)) {
+        if (!isSurrogateAt(at)) {
+            ++at;
+            continue;
         }
-        char bytes[4];
-        out.append(bytes, encodeUtf8(code, bytes));
-    });
+        out.append(javaString.substr(from, at - from));
+        const char32_t unit = unitAt(at);
+        if (unit < 0xDC00 && isSurrogateAt(at + 3) && unitAt(at + 3) >= 0xDC00) {
+            char bytes[4];
+            out.append(bytes, encodeUtf8(0x10000 + ((unit - 0xD800) << 10) + (unitAt(at + 3) - 0xDC00), bytes));
+            at += 6;
+        } else {
+            out += '?';
+            at += 3;
+        }
+        from = at;
+    }
+    out.append(javaString.substr(from));
 }
 
 // Any other codeset through iconv, one character at a time, so that each
@@ -112,14 +133,19 @@ bool appendThroughIconv(std::string_view javaString, const char* codeset, std::p
 
 }  // namespace
 
-void appendJvmFileName(std::string_view javaString, std::pmr::string& out) {
+const char* jvmFileNameCodeset() {
     // The JVM sets the process's locale from the environment as it starts
     // (setlocale(LC_ALL, "")) and takes its encoding from that locale's
     // codeset, so the locale in force names the same codeset; where the
     // environment names a locale this system lacks, both are C. Reading it
     // touches nothing, loads nothing and costs next to nothing.
-    const char* const codeset = ::nl_langinfo(CODESET);
-    if (named(codeset, "UTF-8")) {
+    return ::nl_langinfo(CODESET);
+}
+
+bool spellsInUtf8(const char* codeset) { return named(codeset, "UTF-8"); }
+
+void appendFileName(std::string_view javaString, const char* codeset, std::pmr::string& out) {
+    if (spellsInUtf8(codeset)) {
         appendUtf8(javaString, out);
     } else if (named(codeset, "ANSI_X3.4-1968")) {
         // The C and POSIX locales' codeset, which Java reads as US-ASCII: a

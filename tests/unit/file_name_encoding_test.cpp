@@ -66,7 +66,7 @@ TEST(JvmFileName, SpellsAsTheJvmDoesUnderEachLocale) {
         SCOPED_TRACE(c.what);
         setLocale(c.locale);
         std::pmr::string out;
-        xel::appendJvmFileName(c.javaString, out);
+        xel::appendFileName(c.javaString, xel::jvmFileNameCodeset(), out);
         EXPECT_EQ(std::string(out), c.want);
     }
     setLocale("C.UTF-8");
