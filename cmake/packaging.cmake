@@ -1,18 +1,26 @@
-# What ships: two archives per platform, packed by cmake/pack-archive so that
-# one commit gives the same bytes wherever and whenever it is packed.
+# What ships: two archives per platform, packed by cmake/pack-release so
+# that one commit gives the same bytes wherever and whenever it is packed.
 #   libXelJNI-<version>-<platform>.zip (Windows) or .tar.gz (Linux):
-#     bin/libXelJNI.dll or lib/libXelJNI.so, stripped; apart from it and
-#     labelled, development-stand-in/ with our stand-in for the host's
-#     libhostsvc, which a real installation takes from the host instead;
-#     CHANGELOG.md.
+#     bin/libXelJNI.dll or lib/libXelJNI.so, stripped; java/xeljni.jar (the
+#     class the library serves, and the self-test) and java/xeljni-sources.jar;
+#     apart from them and labelled, development-stand-in/ with our stand-in
+#     for the host's libhostsvc, which a real installation takes from the host
+#     instead; LICENSE, CHANGELOG.md and BUILDINFO, the build record.
 #   libXelJNI-<version>-<platform>-debug.zip or .tar.gz: each library's debug
 #     information as <library>.debug in the same tree, so that unpacked over
 #     the first it lands beside its library, where gdb looks for the file
-#     that the library's .gnu_debuglink names.
-# `cmake --build <tree> --target archives` writes both into the build tree.
+#     that the library's .gnu_debuglink names; LICENSE and BUILDINFO too.
+# <version> is the project's version on a commit tagged v<version>, and a
+# snapshot's name otherwise (cmake/release-version).
+# `cmake --build <tree> --target archives` writes both into the build tree;
+# `sh <tree>/pack-archives FOLDER` into another folder (the tests do).
 # The libraries are stripped as they are linked (cmake/shipped-library.cmake).
-# Nothing ships from a sanitized or fuzzing build.
+# Nothing ships from a sanitized or fuzzing build, nor without a JDK.
 if(XEL_SANITIZE OR XEL_FUZZ)
+  return()
+endif()
+if(NOT TARGET xeljni)
+  message(STATUS "No JDK: the archives, which carry the jar, cannot be packed")
   return()
 endif()
 
@@ -37,21 +45,40 @@ if(TARGET hostsvc)
   install(FILES ${PROJECT_SOURCE_DIR}/hostsvc-standin/README.md DESTINATION development-stand-in COMPONENT runtime)
   install(FILES $<TARGET_FILE:hostsvc>.debug DESTINATION development-stand-in COMPONENT debug)
 endif()
-install(FILES ${PROJECT_SOURCE_DIR}/CHANGELOG.md DESTINATION . COMPONENT runtime)
+install(FILES ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . COMPONENT runtime)
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . COMPONENT debug)
 
-set(xel_package_name libXelJNI-${PROJECT_VERSION}-${xel_platform})
-set(xel_archive ${CMAKE_BINARY_DIR}/${xel_package_name}.${xel_archive_type})
-set(xel_debug_archive ${CMAKE_BINARY_DIR}/${xel_package_name}-debug.${xel_archive_type})
-set(stage ${CMAKE_BINARY_DIR}/package-stage)
+# The tools whose Debian packages BUILDINFO names: whatever made the bytes.
+set(xel_tools ${CMAKE_CXX_COMPILER} ${CMAKE_LINKER} ${CMAKE_OBJCOPY} ${Java_JAVAC_EXECUTABLE} ${Java_JAR_EXECUTABLE}
+    ${CMAKE_COMMAND} ${CMAKE_MAKE_PROGRAM})
+if(WIN32)
+  list(APPEND xel_tools ${CMAKE_RC_COMPILER})
+endif()
+list(JOIN xel_tools " " xel_tools)
+# A file of its own, so that the tests pack into folders of theirs.
+set(xel_pack_archives ${CMAKE_BINARY_DIR}/pack-archives)
+file(GENERATE OUTPUT ${xel_pack_archives} CONTENT "#!/bin/sh
+# Made by cmake/packaging.cmake: packs this build tree's two archives into
+# the folder given, with cmake/pack-release.
+#   sh pack-archives FOLDER
+XEL_SOURCE_DIR='${PROJECT_SOURCE_DIR}'
+XEL_BUILD_DIR='${CMAKE_BINARY_DIR}'
+XEL_PROJECT_VERSION='${PROJECT_VERSION}'
+XEL_PLATFORM='${xel_platform}'
+XEL_LIBRARY_DIR='${xel_library_dir}'
+XEL_ARCHIVE_TYPE='${xel_archive_type}'
+XEL_JAR='$<TARGET_PROPERTY:xeljni,JAR_FILE>'
+XEL_JAR_SOURCES='${XEL_JAR_SOURCES}'
+XEL_TOOLS='${xel_tools}'
+XEL_CMAKE='${CMAKE_COMMAND}'
+export XEL_SOURCE_DIR XEL_BUILD_DIR XEL_PROJECT_VERSION XEL_PLATFORM XEL_LIBRARY_DIR XEL_ARCHIVE_TYPE XEL_JAR XEL_JAR_SOURCES XEL_TOOLS XEL_CMAKE
+exec '${PROJECT_SOURCE_DIR}/cmake/pack-release' \"$@\"
+")
 add_custom_target(archives
-  COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage}
-  COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --component runtime --prefix ${stage}/runtime/${xel_package_name}
-  COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --component debug --prefix ${stage}/debug/${xel_package_name}
-  COMMAND ${PROJECT_SOURCE_DIR}/cmake/pack-archive ${PROJECT_SOURCE_DIR} ${stage}/runtime ${xel_archive}
-  COMMAND ${PROJECT_SOURCE_DIR}/cmake/pack-archive ${PROJECT_SOURCE_DIR} ${stage}/debug ${xel_debug_archive}
-  COMMENT "Packing ${xel_package_name}"
+  COMMAND sh ${xel_pack_archives} ${CMAKE_BINARY_DIR}
+  COMMENT "Packing libXelJNI for ${xel_platform}"
   VERBATIM)
-add_dependencies(archives XelJNI)
+add_dependencies(archives XelJNI xeljni)
 if(TARGET hostsvc)
   add_dependencies(archives hostsvc)
 endif()

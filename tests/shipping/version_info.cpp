@@ -1,7 +1,7 @@
 // Reads a DLL's version resource through the Windows API, as Explorer's
 // Details page and installers do, and holds it to the project's version
-// (given at build time), the file's own name and some words of its
-// description.
+// (given at build time), the file's own name, some words of its
+// description, and the project's company name and copyright.
 //   version_info DLL ORIGINAL_FILENAME [DESCRIPTION_WORDS...]
 // Prints what it reads; each mismatch is a "FAIL " line and exit status 1.
 #include <windows.h>
@@ -98,14 +98,18 @@ int main(int argc, char** argv) {
     wchar_t table[9];
     swprintf(table, 9, L"%04x%04x", translation[0], translation[1]);
 
-    const wchar_t* names[] = {L"FileDescription",  L"FileVersion", L"InternalName",
-                              L"OriginalFilename", L"ProductName", L"ProductVersion"};
+    const wchar_t* names[] = {L"CompanyName",    L"FileDescription",  L"FileVersion", L"InternalName",
+                              L"LegalCopyright", L"OriginalFilename", L"ProductName", L"ProductVersion"};
     for (const wchar_t* name : names) {
         std::printf("%s: %s\n", narrow(name).c_str(), narrow(stringValue(block, table, name)).c_str());
     }
     expect(stringValue(block, table, L"FileVersion") == widen(XEL_VERSION), "FileVersion is not " XEL_VERSION);
     expect(stringValue(block, table, L"ProductVersion") == widen(XEL_VERSION), "ProductVersion is not " XEL_VERSION);
     expect(stringValue(block, table, L"ProductName") == L"libXelJNI", "ProductName is not libXelJNI");
+    expect(stringValue(block, table, L"CompanyName") == L"The libXelJNI authors",
+           "CompanyName is not \"The libXelJNI authors\"");
+    expect(stringValue(block, table, L"LegalCopyright") == L"Copyright 2026 The libXelJNI authors. Apache License 2.0.",
+           "LegalCopyright is not the project's copyright and license");
     expect(stringValue(block, table, L"OriginalFilename") == widen(argv[2]),
            std::string("OriginalFilename is not ") + argv[2]);
     // Both DLLs have one name; the description tells them apart.

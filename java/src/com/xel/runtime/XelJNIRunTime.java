@@ -2,17 +2,40 @@ package com.xel.runtime;
 
 /**
  * The native naming calls of libXelJNI. Each returns the path under which a
- * converted part file is to be written, already made free of existing files,
- * or null when an argument is null.
+ * converted part file is to be written, already made free of existing files.
+ *
+ * <p>A call returns null, and no name, in two cases:
+ * <ul>
+ * <li>an argument is null (updateNameOfV5File then does not ask the host
+ *     application either);
+ * <li>memory runs out: when the library's own runs out, the result is null
+ *     and nothing is thrown; when the JVM cannot supply a string's
+ *     characters or make the result, the call throws the JVM's
+ *     {@link OutOfMemoryError} instead of returning.
+ * </ul>
+ *
+ * <p>A call can end the process: when something exists under the name and
+ * under all 999 of its numbered variants, the library prints
+ * "+++ Error: Too many files with the same name as the output part already
+ * exist." on standard output and ends the process, this JVM included, with
+ * exit status 1, since returning a taken name would overwrite a file.
  *
  * <p>The library is loaded by its full path when the system property
  * {@code xel.library} names one, and otherwise from {@code java.library.path}
  * under its platform file name: {@code libXelJNI.so} on Linux,
- * {@code libXelJNI.dll} on Windows.
+ * {@code libXelJNI.dll} on Windows. JDK 24 and later warn that a restricted
+ * method was called unless the JVM runs with
+ * {@code --enable-native-access=ALL-UNNAMED}.
  *
  * <p>libXelJNI needs the host application's services library, libhostsvc,
- * when it loads: where that cannot be found, loading fails with an
- * {@link UnsatisfiedLinkError} and none of the methods is available.
+ * when it loads: where that cannot be found, the first use of this class
+ * throws an {@link UnsatisfiedLinkError}, every later use a
+ * {@link NoClassDefFoundError} ("Could not initialize class
+ * com.xel.runtime.XelJNIRunTime"), and none of the methods is available.
+ *
+ * <p>The jar that ships holds this class compiled for the oldest Java
+ * release its JDK can target (Java 7, for the JDK 17 that releases are built
+ * with), so that the JVM of any converter can load it.
  */
 public final class XelJNIRunTime {
     static {

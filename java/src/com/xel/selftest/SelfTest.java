@@ -1,0 +1,435 @@
+// SPDX-License-Identifier: Apache-2.0
+package com.xel.selftest;
+
+import com.xel.runtime.XelJNIRunTime;
+import java.io.File;
+import java.io.IOException;
+import java.io.InputStream;
+import java.io.PrintStream;
+import java.nio.file.FileVisitResult;
+import java.nio.file.Files;
+import java.nio.file.LinkOption;
+import java.nio.file.Path;
+import java.nio.file.Paths;
+import java.nio.file.SimpleFileVisitor;
+import java.nio.file.attribute.BasicFileAttributes;
+import java.util.ArrayList;
+import java.util.List;
+import java.util.Map;
+import java.util.Set;
+import java.util.TreeMap;
+import java.util.TreeSet;
+
+/**
+ * Proves libXelJNI on the machine it is installed on: runs the shared case
+ * table that this jar carries against the library that
+ * {@link XelJNIRunTime} loads (from java.library.path, or the file the
+ * system property xel.library names), and prints one line per failing row,
+ * then "N passed, M failed".
+ *
+ * <pre>
+ *   java -Djava.library.path=FOLDER -jar xeljni.jar --self-test
+ * </pre>
+ *
+ * The table's names are relative to the folder a case runs in, and a JVM
+ * cannot change its own current folder, so the rows run in a second JVM,
+ * started as this one was (its options, class path and library settings,
+ * with relative paths made absolute), whose current folder is a new folder
+ * under the system's temporary folder: each row starts with that folder
+ * empty, it is emptied after each row and removed at the end. The library
+ * can end that JVM (all 999 numbers taken) or crash it; this one then says
+ * so.
+ *
+ * <p>Rows are left out, and counted, when they hold on another platform only,
+ * hold bytes that no JVM sends, or need a symbolic link that this system does
+ * not let Java make. The updateNameOfV5File rows need the development
+ * stand-in libhostsvc, which counts a part file's "instance " lines; with
+ * another libhostsvc (the host application's own) they are left out and the
+ * self-test says so.
+ *
+ * <p>Exit status: 0 when no row failed, 1 when a row failed or the test
+ * could not run, 2 for a command line it does not know.
+ */
+public final class SelfTest {
+    private static final String TABLE = "naming.tsv";
+    private static final String CHILD = "--run-rows";
+    // The second JVM's statuses; any other means the library ended or crashed it.
+    private static final int ALL_PASSED = 0;
+    private static final int SOME_FAILED = 10;
+    private static final int NOT_LOADED = 11;
+
+    private final PrintStream out = System.out;
+    private int passed;
+    private int failed;
+    private final Map<String, Integer> leftOut = new TreeMap<String, Integer>();
+
+    private SelfTest() {}
+
+    public static void main(String[] args) throws Exception {
+        if (args.length == 1 && args[0].equals("--self-test")) {
+            System.exit(runInFreshFolder());
+        } else if (args.length == 1 && args[0].equals(CHILD)) {
+            System.exit(new SelfTest().runRows());
+        } else if (args.length == 1 && (args[0].equals("--help") || args[0].equals("-h"))) {
+            System.out.print(usage());
+        } else {
+            System.err.print(usage());
+            System.exit(2);
+        }
+    }
+
+    private static String usage() {
+        return "This jar holds com.xel.runtime.XelJNIRunTime, the Java side of libXelJNI.\n"
+                + "  java -Djava.library.path=FOLDER -jar xeljni.jar --self-test\n"
+                + "  java -Dxel.library=FILE -jar xeljni.jar --self-test\n"
+                + "run the library's case table against the libXelJNI in FOLDER (or the file FILE)\n"
+                + "and print \"N passed, M failed\"; exit status 0 only when nothing failed.\n";
+    }
+
+    // --- the first JVM: a fresh folder, and a second JVM that runs there ---
+
+    private static int runInFreshFolder() throws IOException, InterruptedException {
+        Path folder = Files.createTempDirectory("xeljni-self-test-");
+        try {
+            ProcessBuilder child = new ProcessBuilder(childCommand()).directory(folder.toFile()).inheritIO();
+            if (CaseTable.platformWord().equals("windows")) {
+                // Windows looks for a DLL's dependencies (libhostsvc.dll) in the
+                // current folder too; the second JVM's is another.
+                String path = System.getenv("PATH");
+                child.environment().put("PATH", absolute(".") + (path == null ? "" : File.pathSeparator + path));
+            }
+            int status = child.start().waitFor();
+            switch (status) {
+                case ALL_PASSED: return 0;
+                case SOME_FAILED:
+                case NOT_LOADED: return 1;
+                default:
+                    System.out.println("FAIL the self-test's JVM ended with status " + status
+                            + " before its tally: the library ended it (all 999 numbers taken) or it crashed");
+                    return 1;
+            }
+        } finally {
+            removeTree(folder);
+        }
+    }
+
+    /** This JVM's command again, with the paths it was given made absolute, running the rows. */
+    private static List<String> childCommand() {
+        List<String> command = new ArrayList<String>();
+        boolean windows = CaseTable.platformWord().equals("windows");
+        command.add(System.getProperty("java.home") + File.separator + "bin" + File.separator
+                + (windows ? "java.exe" : "java"));
+        boolean nativeAccess = false;
+        for (String option : jvmOptions()) {
+            // A debugger's or an agent's port and files belong to the first JVM.
+            if (option.startsWith("-agentlib:") || option.startsWith("-agentpath:") || option.startsWith("-javaagent:")
+                    || option.startsWith("-Xrunjdwp") || option.equals("-Xdebug")) {
+                continue;
+            }
+            nativeAccess |= option.startsWith("--enable-native-access");
+            command.add(option);
+        }
+        // Later definitions win over those passed on above.
+        command.add("-Djava.library.path=" + absolutePaths(System.getProperty("java.library.path", "")));
+        String library = System.getProperty("xel.library");
+        if (library != null) command.add("-Dxel.library=" + absolute(library));
+        // The jar's manifest grants native access to "java -jar" alone (JDK 22
+        // and later read it); JDK 24 and later warn without it.
+        if (!nativeAccess && javaFeature() >= 22) command.add("--enable-native-access=ALL-UNNAMED");
+        command.add("-cp");
+        command.add(absolutePaths(System.getProperty("java.class.path", "")));
+        command.add(SelfTest.class.getName());
+        command.add(CHILD);
+        return command;
+    }
+
+    /** The options this JVM was started with, where the JVM can tell (java.management). */
+    private static List<String> jvmOptions() {
+        try {
+            return java.lang.management.ManagementFactory.getRuntimeMXBean().getInputArguments();
+        } catch (LinkageError e) {
+            return new ArrayList<String>();
+        }
+    }
+
+    private static int javaFeature() {
+        String version = System.getProperty("java.specification.version", "1.7");
+        if (version.startsWith("1.")) version = version.substring(2);
+        try {
+            return Integer.parseInt(version.split("\\.")[0]);
+        } catch (NumberFormatException e) {
+            return 7;
+        }
+    }
+
+    private static String absolutePaths(String paths) {
+        StringBuilder out = new StringBuilder();
+        for (String path : paths.split(File.pathSeparator)) {
+            if (path.isEmpty()) continue;
+            if (out.length() > 0) out.append(File.pathSeparator);
+            out.append(absolute(path));
+        }
+        return out.toString();
+    }
+
+    private static String absolute(String path) {
+        return new File(path).getAbsolutePath();
+    }
+
+    /** Removes a folder and everything in it, links themselves and not what they point at. */
+    private static void removeTree(Path folder) throws IOException {
+        if (!Files.exists(folder, LinkOption.NOFOLLOW_LINKS)) return;
+        Files.walkFileTree(folder, new SimpleFileVisitor<Path>() {
+            @Override
+            public FileVisitResult visitFile(Path file, BasicFileAttributes attributes) throws IOException {
+                Files.delete(file);
+                return FileVisitResult.CONTINUE;
+            }
+
+            @Override
+            public FileVisitResult visitFileFailed(Path file, IOException e) throws IOException {
+                Files.delete(file);
+                return FileVisitResult.CONTINUE;
+            }
+
+            @Override
+            public FileVisitResult postVisitDirectory(Path dir, IOException e) throws IOException {
+                if (e != null) throw e;
+                Files.delete(dir);
+                return FileVisitResult.CONTINUE;
+            }
+        });
+    }
+
+    // --- the second JVM: the rows, in its current folder ---
+
+    private int runRows() throws IOException {
+        Path work = Paths.get("").toAbsolutePath();
+        String platform = CaseTable.platformWord();
+        boolean windows = platform.equals("windows");
+        out.println("libXelJNI self-test on " + platform + ", Java " + System.getProperty("java.version")
+                + ", file names in " + CaseTable.fileNameEncoding() + ", in " + work);
+        if (!load()) return NOT_LOADED;
+
+        int[] rawBytes = {0};
+        List<CaseTable.Case> cases;
+        InputStream table = SelfTest.class.getResourceAsStream(TABLE);
+        if (table == null) {
+            out.println("FAIL the jar holds no " + TABLE);
+            return SOME_FAILED;
+        }
+        cases = CaseTable.readTable(table, "jar:" + TABLE, "", rawBytes);
+        if (rawBytes[0] > 0) leave(rawBytes[0], "with bytes that no JVM sends");
+        if (!empty(work)) {
+            out.println("FAIL the folder " + work + " is not empty");
+            return SOME_FAILED;
+        }
+        boolean standIn = hostIsTheStandIn(work);
+        // The stand-in opens a part file by the bytes it is handed, as UTF-8.
+        boolean partNamesAsStandInOpens = windows || CaseTable.fileNameEncoding().name().equals("UTF-8");
+
+        for (CaseTable.Case c : cases) {
+            if (!c.holdsHere()) {
+                leave(1, "for another platform");
+                continue;
+            }
+            if (c.method().equals("updateNameOfV5File") && !standIn) {
+                leave(1, "of updateNameOfV5File, which needs the development stand-in libhostsvc");
+                continue;
+            }
+            if (c.instances() != null && !partNamesAsStandInOpens && !isAscii(c.arg1())) {
+                leave(1, "with a non-ASCII part file, which the stand-in opens as UTF-8 and this JVM names in "
+                        + CaseTable.fileNameEncoding());
+                continue;
+            }
+            runRow(windows ? c.withDrivesMapped() : c, work);
+        }
+        if (!standIn) {
+            out.println("The libhostsvc that libXelJNI loaded is not the development stand-in (it does not count a part"
+                    + " file's \"instance \" lines), so the updateNameOfV5File rows are left out. To run them, put the"
+                    + " archive's development-stand-in/ libhostsvc where libXelJNI finds it for this test alone.");
+        }
+        for (Map.Entry<String, Integer> reason : leftOut.entrySet()) {
+            int rows = reason.getValue();
+            out.println("left out: " + rows + (rows == 1 ? " row (" : " rows (") + reason.getKey() + ")");
+        }
+        out.println(passed + " passed, " + failed + " failed");
+        return failed == 0 ? ALL_PASSED : SOME_FAILED;
+    }
+
+    /** Loads the library as any caller does, through the class's first use; says why when it cannot. */
+    private boolean load() {
+        String library = System.getProperty("xel.library");
+        out.println("libXelJNI: " + (library != null ? library + " (xel.library)"
+                : "from java.library.path " + System.getProperty("java.library.path")));
+        try {
+            XelJNIRunTime.getOutFileName(null);
+            return true;
+        } catch (LinkageError e) {
+            Throwable cause = e instanceof ExceptionInInitializerError && e.getCause() != null ? e.getCause() : e;
+            out.println("FAIL libXelJNI did not load: " + cause);
+            String message = String.valueOf(cause.getMessage());
+            if (message.contains("hostsvc") || message.contains("dependent libraries")) {
+                out.println("libXelJNI needs a libhostsvc when it loads, the host application's or, to test, the"
+                        + " archive's development stand-in: on Linux beside libXelJNI.so or on LD_LIBRARY_PATH, on"
+                        + " Windows in a folder on PATH (or beside java.exe, or in the current folder).");
+            } else if (message.contains("java.library.path")) {
+                out.println("Name the folder that holds the library with -Djava.library.path=FOLDER, or the file"
+                        + " with -Dxel.library=FILE.");
+            }
+            return false;
+        }
+    }
+
+    /**
+     * Whether the libhostsvc that answers is our development stand-in: a part
+     * file without "instance " lines names a .CATPart, one with such a line a
+     * .CATProduct. The host application's library reads its own part files.
+     */
+    private static boolean hostIsTheStandIn(Path work) throws IOException {
+        try {
+            CaseTable.writePart("probe\\none.prt", 0);
+            CaseTable.writePart("probe\\one.prt", 1);
+            return "out\\none.CATPart".equals(XelJNIRunTime.updateNameOfV5File("probe\\none.prt", "out"))
+                    && "out\\one.CATProduct".equals(XelJNIRunTime.updateNameOfV5File("probe\\one.prt", "out"));
+        } finally {
+            clear(work);
+        }
+    }
+
+    private void runRow(CaseTable.Case c, Path work) throws IOException {
+        String row = "line " + c.line() + " (" + c.method() + ", " + c.what() + ")";
+        try {
+            Set<String> made;
+            try {
+                made = CaseTable.makeBefore(c);
+            } catch (UnsupportedOperationException e) {
+                leave(1, "with a symbolic link, which Java cannot make here");
+                return;
+            } catch (IOException | RuntimeException e) {
+                if (!c.before().isEmpty() && c.before().get(0).linkTarget() != null && isLinkRefusal(e)) {
+                    leave(1, "with a symbolic link, which Java cannot make here");
+                    return;
+                }
+                fail(row, "cannot make what the folder holds before the call: " + e);
+                return;
+            }
+            String got;
+            try {
+                got = call(c.method(), c.arg1(), c.arg2());
+            } catch (RuntimeException | LinkageError e) {
+                fail(row, "the call threw " + e);
+                return;
+            }
+            Set<String> found = list(work);
+            if (!equal(got, c.want())) {
+                fail(row, "got " + shown(got) + ", want " + shown(c.want()));
+            } else if (!found.equals(made)) {
+                fail(row, "the call changed the folder: it holds " + shownSet(found) + ", not " + shownSet(made));
+            } else {
+                passed++;
+            }
+        } finally {
+            clear(work);
+        }
+    }
+
+    private static boolean isLinkRefusal(Exception e) {
+        // Windows lets only some users make symbolic links.
+        return e instanceof java.nio.file.FileSystemException && CaseTable.platformWord().equals("windows");
+    }
+
+    private static String call(String method, String first, String second) {
+        switch (method) {
+            case "getOutFileName": return XelJNIRunTime.getOutFileName(first);
+            case "getV5OutFileName": return XelJNIRunTime.getV5OutFileName(first);
+            case "updateNameOfV5File": return XelJNIRunTime.updateNameOfV5File(first, second);
+            default: throw new IllegalArgumentException("no native method " + method);
+        }
+    }
+
+    private void fail(String row, String why) {
+        failed++;
+        out.println("FAIL " + row + ": " + why);
+    }
+
+    private void leave(int rows, String reason) {
+        Integer count = leftOut.get(reason);
+        leftOut.put(reason, (count == null ? 0 : count) + rows);
+    }
+
+    private static boolean isAscii(String text) {
+        for (int i = 0; i < text.length(); i++) {
+            if (text.charAt(i) >= 0x80) return false;
+        }
+        return true;
+    }
+
+    private static boolean equal(String a, String b) {
+        return a == null ? b == null : a.equals(b);
+    }
+
+    private static boolean empty(Path folder) throws IOException {
+        return list(folder).isEmpty();
+    }
+
+    /** Every file, link and empty folder under `folder`, relative to it. */
+    private static Set<String> list(final Path folder) throws IOException {
+        final Set<String> found = new TreeSet<String>();
+        Files.walkFileTree(folder, new SimpleFileVisitor<Path>() {
+            @Override
+            public FileVisitResult visitFile(Path file, BasicFileAttributes attributes) {
+                found.add(folder.relativize(file).toString());
+                return FileVisitResult.CONTINUE;
+            }
+
+            @Override
+            public FileVisitResult visitFileFailed(Path file, IOException e) {
+                found.add(folder.relativize(file).toString());
+                return FileVisitResult.CONTINUE;
+            }
+
+            @Override
+            public FileVisitResult postVisitDirectory(Path dir, IOException e) throws IOException {
+                if (!dir.equals(folder)) {
+                    try (java.nio.file.DirectoryStream<Path> entries = Files.newDirectoryStream(dir)) {
+                        if (!entries.iterator().hasNext()) found.add(folder.relativize(dir).toString());
+                    }
+                }
+                return FileVisitResult.CONTINUE;
+            }
+        });
+        return found;
+    }
+
+    /** Empties `folder`. */
+    private static void clear(Path folder) throws IOException {
+        try (java.nio.file.DirectoryStream<Path> entries = Files.newDirectoryStream(folder)) {
+            for (Path entry : entries) removeTree(entry);
+        }
+    }
+
+    // Names of 65,536 characters would bury the report; characters outside
+    // printable ASCII are shown as the table writes them, {U+00E9}.
+    private static String shown(String value) {
+        if (value == null) return CaseTable.NULL;
+        StringBuilder text = new StringBuilder("'");
+        for (int i = 0; i < value.length() && i < 200; i++) {
+            char c = value.charAt(i);
+            if (c >= 0x20 && c < 0x7F) {
+                text.append(c);
+            } else {
+                text.append(String.format("{U+%04X}", (int) c));
+            }
+        }
+        text.append('\'');
+        if (value.length() > 200) text.append("... (").append(value.length()).append(" characters)");
+        return text.toString();
+    }
+
+    private static String shownSet(Set<String> names) {
+        StringBuilder text = new StringBuilder("[");
+        for (String name : names) text.append(text.length() > 1 ? ", " : "").append(shown(name));
+        return text.append(']').toString();
+    }
+}
