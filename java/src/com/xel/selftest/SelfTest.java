@@ -153,10 +153,10 @@ public final class SelfTest {
     }
 
     private static int javaFeature() {
-        String version = System.getProperty("java.specification.version", "1.7");
-        if (version.startsWith("1.")) version = version.substring(2);
+        // Class file version 51 is Java 7, and each release since adds one.
+        String classVersion = System.getProperty("java.class.version", "51.0");
         try {
-            return Integer.parseInt(version.split("\\.")[0]);
+            return Integer.parseInt(classVersion.split("\\.")[0]) - 44;
         } catch (NumberFormatException e) {
             return 7;
         }
