@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The loop that bench/instructions runs under callgrind: CALLS calls of one
 // side on the workload gear.CATPart with k names taken, through the minimal
 // JNIEnv, with callgrind collecting inside the loop alone.

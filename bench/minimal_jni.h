@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The JVM's side of a call at the least it could cost, so that what the
 // benchmarks show is the library and not its stand-in: GetStringUTFChars
 // hands out the string's own bytes, ReleaseStringUTFChars does nothing, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the library adds to the system calls it cannot avoid: its
 // getV5OutFileName call beside the floor (workload.h: the same JNI calls
 // around bare lstat calls on the same k+1 names), and their ratio against

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The floor lives here, apart from the loops that time it, so that the
 // compiler cannot fold it into them: like the export, it is a call away.
 #include "workload.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the benchmarks measure on: getV5OutFileName of STEM.CATPart in a fresh
 // folder in which the first k candidates are taken (STEM_CATPart.prt,
 // STEM_CATPart-1.prt ...), and the floor that call stands on. The names are

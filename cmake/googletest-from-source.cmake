@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # A cross build cannot use the build machine's GoogleTest libraries, so it
 # compiles Debian's GoogleTest sources with the cross compiler instead.
 set(XEL_GOOGLETEST_SOURCE /usr/src/googletest/googletest CACHE PATH "GoogleTest sources for cross builds")

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # 64-bit x86 Windows, cross-built with mingw-w64.
 set(CMAKE_SYSTEM_PROCESSOR AMD64)
 set(XEL_MINGW_TRIPLET x86_64-w64-mingw32)

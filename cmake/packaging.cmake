@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # What ships: two archives per platform, packed by cmake/pack-release so
 # that one commit gives the same bytes wherever and whenever it is packed.
 #   libXelJNI-<version>-<platform>.zip (Windows) or .tar.gz (Linux):

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # One commit builds to the same bytes wherever and whenever it is built, so
 # that anyone can check that a shipped library comes from it
 # (tests/shipping/check-reproducible). No path of the build machine reaches

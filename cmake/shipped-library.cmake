@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # What every library that ships gets: on Windows a version resource from the
 # project's one version number, and on every platform its debug information
 # split off at link time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A broken property must stop the fuzzer with the input that broke it, in
 // every build type, so it is checked with abort() rather than assert().
 #pragma once

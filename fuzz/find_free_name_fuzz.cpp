@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // findFreeName with an existence test that the fuzzer drives: whether the
 // name itself is taken, any of the first 64 numbers, a run of numbers from 1
 // (up to all 999, so the exhausted case is reached), and names of its own.

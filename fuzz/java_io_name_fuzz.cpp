@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the existence test asks the file system about, over any Java string:
 // the path java.io normalises it to, on either platform, and the bytes a JVM
 // on a UTF-8 or an ASCII system spells it in. The spelling is checked against

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The library's modified UTF-8 decoding, over any bytes, against the tests'
 // own decoder, written apart from it: both must accept the same bytes and
 // read the same UTF-16 units from them, since those units decide which file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // proeToPrtName over any bytes: the name is cut at its last '.', or at the
 // ".prt" before it when that makes a version; everything before the cut is
 // kept, the version follows "_proe", and the name ends in ".prt".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // prtToV5Name over any bytes and any kind, held to what its contract says:
 // a name without '.' is left alone; otherwise every byte before the last '.'
 // is kept, and right after them comes the kind's extension, ".CATPart" for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // relocateToDirectory over any two byte strings, held to what its contract
 // says: empty when the part path has no backslash; otherwise the directory
 // exactly as given, then a backslash and the part's file name, the bytes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // v5ToPrtName over any bytes, held to what its contract says: a name without
 // '.' is left alone; otherwise the extension is folded into the name, so the
 // result ends in ".prt", the dot that ".prt" brings is its last, and taking

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the host application says about a part, reduced to the one answer
 // the naming needs: is the exported file a V5 part or a V5 product?
 #pragma once

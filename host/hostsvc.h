@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The three calls this library makes into the host application's services
 // library, declared from what the library relies on and nothing more. Plain
 // C linkage, the platform's default C calling convention, undecorated names.

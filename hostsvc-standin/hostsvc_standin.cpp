@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A development stand-in for the host application's services library, so
 // that both V5 kinds can be produced and tested without the host installed.
 // It reads a part file as plain text and counts the lines that begin with

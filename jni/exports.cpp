@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The library's only entry points. Each takes its strings, applies one name
 // rule, makes the name free on disk and gives it back; the rules live in
 // naming/ and know nothing of JNI.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The library's exports, as the JVM binds them for the native methods of
 // com.xel.runtime.XelJNIRunTime. Declared here so that tests and benchmarks
 // can call them through a JNIEnv of their own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The two steps every export shares: taking a Java string's bytes and giving
 // a name back as a new Java string.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The search against the real file system, one file per platform.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Windows names files in UTF-16, and Java opens a file by handing its
 // String's UTF-16 units to the wide API. The ANSI API would read JNI's bytes
 // in the machine's code page and look up some other name for anything

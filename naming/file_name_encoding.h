@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // How a JVM on a POSIX system spells a file name: in its file-name encoding,
 // which it takes from the locale's codeset when it starts (UTF-8 under a
 // UTF-8 locale, US-ASCII under C or POSIX or no locale at all, ISO-8859-1

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "java_io_paths.h"
 
 namespace xel {

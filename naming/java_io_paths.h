@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The path java.io hands the file system for a String: java.io.File
 // normalises every path it is given, so "customer/" opens "customer". The
 // existence test must ask about that path, or a name Java sees as taken would

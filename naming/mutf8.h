@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // JNI hands strings over as modified UTF-8: UTF-16 code units written one by
 // one, so a supplementary character arrives as two 3-byte surrogate sequences
 // and U+0000 as the two bytes C0 80. A file system wants something else, and

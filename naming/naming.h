@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The output-naming core: fixed rewrites of a path, and the search for a free
 // variant of it. Everything here works on bytes; the backslash is the only
 // directory separator and '/' is an ordinary byte, on every platform, so the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* The machine-dependent part of the JNI declarations for 32- and 64-bit x86
  * Windows, for a cross build whose JDK carries only its own platform's part.
  * Sizes are fixed by the JNI: jint 32 bits, jlong 64 bits, jbyte 8 bits.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 import com.xel.testsupport.JvmSuite;
 import java.io.File;
 import java.io.IOException;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the shared case table cannot hold, through a JNIEnv of our own: a
 // folder the caller may not search (seen from a child process, which as root
 // first becomes another user), and every number taken, which ends the process

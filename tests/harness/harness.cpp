@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Plays the JVM for libXelJNI: loads the library by its full path, finds each
 // native method by the name a JVM looks up, and calls it through a JNIEnv of
 // our own that serves only the three JNI functions the library may use. Runs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the JNI harness needs from the platform: loading a library as a JVM
 // does, and making and listing the files of a case.
 #pragma once

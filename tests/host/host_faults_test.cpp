@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The exports with a host whose answer the test sets (scripted_hostsvc, bound
 // in place of the stand-in), and with operator new failing on purpose: what
 // the library does when the host or the memory lets it down.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Another libhostsvc, told apart from the stand-in by its answer: every part
 // holds seven instances, readable or not. It shows which library the loader
 // bound.

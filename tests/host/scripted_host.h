@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A libhostsvc for tests, whose answer the test sets and which counts the
 // calls made into it, without allocating anything: it stays exact while the
 // test makes allocations fail.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 import com.xel.testsupport.JvmSuite;
 import java.io.IOException;
 import java.nio.charset.StandardCharsets;

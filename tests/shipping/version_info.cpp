@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Reads a DLL's version resource through the Windows API, as Explorer's
 // Details page and installers do, and holds it to the project's version
 // (given at build time), the file's own name, some words of its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Native threads calling all three exports at once through JNIEnvs of our
 // own, one per thread as a JVM gives them, over the stress call list: on
 // folders of their own and on one folder they share. Nothing on disk changes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Watching the allocations a call makes through operator new, and making the
 // nth of them fail, on the calling thread only. The program must link the
 // target xel_failing_new, which replaces operator new; without it nothing is

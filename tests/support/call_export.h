@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // One way to call the library's exports by the name of their Java method,
 // whether the program links the library (linked_exports.h) or binds the
 // exports at run time as a JVM does (the JNI harness).

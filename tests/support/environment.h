@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Setting a variable in the process environment, which POSIX and the
 // Windows C runtime spell differently. On Windows every module of the process
 // shares the C runtime DLL, so a DLL's getenv sees the change too.

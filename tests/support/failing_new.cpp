@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Every form of operator new and delete, so that allocations can be counted
 // and failed on purpose (allocations.h). The library's own allocations reach
 // these on platforms where a program's operator new replaces the shared

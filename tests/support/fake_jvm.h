@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A stand-in for the JVM at the JNI boundary, for tests and fuzz targets that
 // call the exports directly. It serves the three JNI functions the library is
 // allowed to use and aborts on any other, naming its slot in the JNI function

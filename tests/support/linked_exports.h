@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // callExport for programs that link libXelJNI (they get exports.h from it).
 #pragma once
 

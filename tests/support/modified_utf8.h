@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Java's spelling of a string for JNI, and the file name java.io makes of a
 // string, written for the test code on their own: the test side must not
 // borrow the library's decoding to check the library's decoding.

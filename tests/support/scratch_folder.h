@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A folder of its own for one test or one run, made so that it cannot be one
 // that already exists (mkdtemp, or its Windows equivalent), and removed with
 // everything in it when the ScratchFolder goes away. Entered, it is the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Each export call, traced: exactly one existence test per candidate name,
 // in the order of the search, and no other file-system call by the library:
 // nothing opened, created or listed. The driver fences its one call with two

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Makes one export call between two marker system calls, so that a tracer
 // can tell the library's own file-system calls from those of the process
 // start-up and exit.

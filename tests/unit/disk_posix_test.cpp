@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The existence test on a POSIX file system: names are bytes, and links are
 // names of their own.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The existence test and the search against a real file system, one fresh
 // folder per test. What holds on every platform is here; how names are
 // encoded and linked differs, and has a file per platform.

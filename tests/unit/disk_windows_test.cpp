@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The existence test on Windows: files are named in UTF-16, as Java names
 // them, and a full path past MAX_PATH needs the long form.
 #include <windows.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The exports called as the JVM calls them, through a JNIEnv of our own that
 // counts every character array taken and released. What each returns for
 // which input is the case table's business; this is the JNI contract.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The bytes a JVM names a file with under each locale: the existence test
 // must look up the file Java made, and the same String names another file
 // under another locale. The test folder's own Latin-1, KOI8-R and EUC-JP

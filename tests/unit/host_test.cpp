@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The V5 call: how the host's answer picks the kind, and the contract of the
 // calls into the host library, seen through the stand-in's call log.
 #include <gtest/gtest.h>

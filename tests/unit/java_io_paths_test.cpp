@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The path java.io opens for a String, on both platforms: java.io.File
 // normalises every path it is given, so the existence test must ask about
 // the normalised one. Both rules are pure, so both run everywhere.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The decoding that decides which file the existence test looks up, and so
 // what counts as taken (on Windows the decoded units are the name itself).
 #include <gtest/gtest.h>

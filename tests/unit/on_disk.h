@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A fresh folder per test, removed after, for every test that touches a real
 // file system.
 #pragma once

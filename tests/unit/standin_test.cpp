@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The stand-in host library is C to its caller: whatever fails inside it,
 // no C++ exception may leave its three functions. Its log is best effort.
 #include <gtest/gtest.h>
