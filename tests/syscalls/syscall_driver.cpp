@@ -9,7 +9,6 @@
 // output.
 #include <unistd.h>
 
-#include <clocale>
 #include <cstdio>
 #include <string>
 
@@ -28,9 +27,6 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    // A JVM sets the locale from the environment as it starts, and the
-    // library spells names for the locale in force.
-    std::setlocale(LC_ALL, "");
     fakejvm::FakeJvm jvm;
     jstring first = jvm.newString(fakejvm::toModifiedUtf8(argv[2]));
     jstring second = v5 ? jvm.newString(fakejvm::toModifiedUtf8(argv[3])) : nullptr;
