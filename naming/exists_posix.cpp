@@ -38,9 +38,9 @@ bool opensAsGiven(std::string_view bytes, std::size_t growth = 0) {
 }
 
 Opening openAsJavaIo(std::string_view bytes, std::size_t growth, std::pmr::string& normal, std::pmr::string& spelled) {
-    if (opensAsGiven(bytes, growth)) return Opening::kAsGiven;
     const bool normalises = (!bytes.empty() && bytes.back() == '/') || bytes.size() + growth >= PATH_MAX;
     if (isPlainAscii(bytes)) {
+        if (!normalises) return Opening::kAsGiven;
         normalizeUnixPath(bytes, spelled);
         return Opening::kSpelled;
     }
