@@ -100,21 +100,21 @@ struct ExistenceTest {
         : units(storage), path(storage), full(storage), longPath(storage) {}
 
     bool operator()(std::string_view candidate, std::size_t baseLength) {
-        ++questions;
-        const std::string_view tail =
-            baseLength == NameString::npos ? std::string_view() : candidate.substr(baseLength);
-        if (questions > 2 && baseState == BaseState::kResolved) return testNumbered(tail);
+        const bool numbered = baseLength != NameString::npos;
+        const std::string_view tail = numbered ? candidate.substr(baseLength) : std::string_view();
+        if (baseState == BaseState::kResolved) return testNumbered(tail);
         switch (readAsJavaIo(candidate, units, path)) {
             case Reading::kText: break;
             case Reading::kNoFile: return false;
             case Reading::kTaken: return true;
         }
         if (path.size() > kLongestPath) return false;
-        // The name as given may end in anything; from the second question on
-        // the tail is the search's own suffix, which neither java.io nor any
-        // clean-up of the plain API touches, so the base is worked out once.
-        if (questions == 1) return testAlone(path);
-        if (questions == 2) resolveBase(tail);
+        // The name as given may end in anything; a numbered candidate's tail
+        // is the search's own suffix, which neither java.io nor any clean-up
+        // of the plain API touches, so the base is worked out once, on the
+        // first of them.
+        if (!numbered) return testAlone(path);
+        if (baseState == BaseState::kUnknown) resolveBase(tail);
         return baseState == BaseState::kResolved ? testNumbered(tail) : testAlone(path);
     }
 
@@ -159,7 +159,6 @@ struct ExistenceTest {
     WideText path;
     WideText full;
     WideText longPath;
-    int questions = 0;
     BaseState baseState = BaseState::kUnknown;
     std::size_t baseUnits = 0;
     std::size_t fullBaseUnits = 0;
