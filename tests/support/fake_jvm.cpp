@@ -48,6 +48,28 @@ char32_t fourByteCharacterAt(const unsigned char* p, const unsigned char* end) {
     return code >= 0x10000 && code <= 0x10FFFF ? code : 0;
 }
 
+// Hands out a heap copy of `text`, as a JVM hands out characters, and keeps
+// it among `outstanding` until it is given back.
+const char* handOut(const std::string& text, std::vector<const char*>& outstanding, jboolean* isCopy) {
+    char* copy = static_cast<char*>(std::malloc(text.size() + 1));
+    if (copy == nullptr) return nullptr;
+    std::memcpy(copy, text.c_str(), text.size() + 1);
+    if (isCopy != nullptr) *isCopy = JNI_TRUE;
+    outstanding.push_back(copy);
+    return copy;
+}
+
+// Frees what handOut gave; aborts, naming `call`, for anything else.
+void takeBack(const char* copy, std::vector<const char*>& outstanding, const char* call) {
+    const auto it = std::find(outstanding.begin(), outstanding.end(), copy);
+    if (it == outstanding.end()) {
+        std::fprintf(stderr, "fake JVM: %s of what it did not hand out, or given back twice\n", call);
+        std::abort();
+    }
+    outstanding.erase(it);
+    std::free(const_cast<char*>(copy));
+}
+
 }  // namespace
 
 std::string toModifiedUtf8(std::string_view utf8) {
@@ -137,27 +159,16 @@ const char* JNICALL FakeJvm::getStringUtfChars(JNIEnv* env, jstring s, jboolean*
     }
     jvm.record("GetStringUTFChars");
     if (jvm.failGetChars_) return nullptr;
-    const std::string& text = *reinterpret_cast<const std::string*>(s);
-    char* chars = static_cast<char*>(std::malloc(text.size() + 1));
-    if (chars == nullptr) return nullptr;
-    std::memcpy(chars, text.c_str(), text.size() + 1);
-    if (isCopy != nullptr) *isCopy = JNI_TRUE;
-    jvm.outstanding_.push_back(chars);
-    ++jvm.charsTaken_;
+    const char* chars = handOut(*reinterpret_cast<const std::string*>(s), jvm.outstanding_, isCopy);
+    if (chars != nullptr) ++jvm.charsTaken_;
     return chars;
 }
 
 void JNICALL FakeJvm::releaseStringUtfChars(JNIEnv* env, jstring, const char* chars) {
     const testsupport::NotOurs jvmAllocations;
     FakeJvm& jvm = of(env);
-    auto it = std::find(jvm.outstanding_.begin(), jvm.outstanding_.end(), chars);
-    if (it == jvm.outstanding_.end()) {
-        std::fputs("fake JVM: ReleaseStringUTFChars of characters not taken, or released twice\n", stderr);
-        std::abort();
-    }
+    takeBack(chars, jvm.outstanding_, "ReleaseStringUTFChars");
     jvm.record("ReleaseStringUTFChars");
-    jvm.outstanding_.erase(it);
-    std::free(const_cast<char*>(chars));
     ++jvm.charsReleased_;
 }
 
@@ -188,26 +199,16 @@ const char* JNICALL FakeJvm::spellFileName(JNIEnv* env, jstring s, jboolean* isC
     const std::string& text = *reinterpret_cast<const std::string*>(s);
     const std::string spelled =
         jvm.fileNames_ == FileNames::kLatin1 ? javaIoLatin1FileNameOf(text) : javaIoFileNameOf(text);
-    char* bytes = static_cast<char*>(std::malloc(spelled.size() + 1));
-    if (bytes == nullptr) return nullptr;
-    std::memcpy(bytes, spelled.c_str(), spelled.size() + 1);
-    if (isCopy != nullptr) *isCopy = JNI_TRUE;
-    jvm.outstandingSpellings_.push_back(bytes);
-    ++jvm.namesSpelled_;
+    const char* bytes = handOut(spelled, jvm.outstandingSpellings_, isCopy);
+    if (bytes != nullptr) ++jvm.namesSpelled_;
     return bytes;
 }
 
 void JNICALL FakeJvm::releaseFileName(JNIEnv* env, jstring, const char* spelled) {
     const testsupport::NotOurs jvmAllocations;
     FakeJvm& jvm = of(env);
-    auto it = std::find(jvm.outstandingSpellings_.begin(), jvm.outstandingSpellings_.end(), spelled);
-    if (it == jvm.outstandingSpellings_.end()) {
-        std::fputs("fake JVM: JNU_ReleaseStringPlatformChars of a spelling not made, or released twice\n", stderr);
-        std::abort();
-    }
+    takeBack(spelled, jvm.outstandingSpellings_, "JNU_ReleaseStringPlatformChars");
     jvm.record("JNU_ReleaseStringPlatformChars");
-    jvm.outstandingSpellings_.erase(it);
-    std::free(const_cast<char*>(spelled));
     ++jvm.spellingsReleased_;
 }
 
