@@ -23,7 +23,8 @@ struct JvmCannotSpell {};
 /// One search's existence test, made at the JNI boundary for the call's
 /// JNIEnv: true when anything (a file, a folder, a link, dangling or not) is
 /// there under the path java.io opens for the Java string whose modified
-/// UTF-8 is `javaString`. A string holding U+0000 names nothing, as java.io
+/// UTF-8 is `javaString`, whose bytes are followed by a zero (as every
+/// candidate of findFreeName's is). A string holding U+0000 names nothing, as java.io
 /// says of it. The scratch room it reuses from one candidate to the next
 /// comes from `storage`.
 ///   "customer/"  -> is anything at customer

@@ -69,10 +69,7 @@ JavaFileTest::JavaFileTest(JNIEnv* env, std::pmr::polymorphic_allocator<char> st
 
 bool JavaFileTest::operator()(std::string_view javaString) {
     // Most names are opened as they stand: one look tells.
-    if (opensAsItStands(javaString)) {
-        path_.assign(javaString);
-        return somethingAt(path_.c_str());
-    }
+    if (opensAsItStands(javaString)) return somethingAt(javaString.data());
     // A zero byte would cut the path short and test some other file.
     if (std::memchr(javaString.data(), 0, javaString.size()) != nullptr) return false;
     normalizeUnixPath(javaString, path_);
