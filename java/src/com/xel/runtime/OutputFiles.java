@@ -121,17 +121,17 @@ public final class OutputFiles {
         for (int tries = 0; tries < MOST_TRIES; tries++) {
             name = naming.next();
             if (name == null) {
-                throw new IOException("libXelJNI gave no output name for " + source + ": its memory ran out");
+                throw new IOException("libXelJNI gave no output name for '" + source + "': its memory ran out");
             }
             boolean made;
             try {
                 made = new File(name).createNewFile();
             } catch (IOException e) {
-                throw new IOException("cannot create " + name + ": " + e.getMessage(), e);
+                throw new IOException("cannot create '" + name + "': " + e.getMessage(), e);
             }
             if (made) return name;
         }
-        throw new IOException("cannot create an output file for " + source + ": each of the " + MOST_TRIES
-                + " names libXelJNI gave was taken when created, the last " + name);
+        throw new IOException("cannot create an output file for '" + source + "': each of the " + MOST_TRIES
+                + " names libXelJNI gave was taken when created, the last '" + name + "'");
     }
 }
