@@ -2,9 +2,11 @@
 // What the library adds to the system calls it cannot avoid: its
 // getV5OutFileName call beside the floor (workload.h: the same JNI calls
 // around bare lstat calls on the same k+1 names), and their ratio against
-// the goals.
+// the goals. Both are called through the tests' fake JVM, which spells file
+// names in the encoding of the locale it starts in, as a JVM does: UTF-8 or
+// ISO-8859-1.
 //
-//   native_bench [--block-ms=MS] [Google Benchmark flags]
+//   LC_ALL=C.UTF-8 native_bench [--block-ms=MS] [Google Benchmark flags]
 //
 // This machine's speed drifts by more than the few per cent the goals are
 // about, so one repetition is one round: a block of floor calls and a block
@@ -14,6 +16,7 @@
 // across workloads) and their median, min and max; the table below puts
 // those beside the goals.
 #include <benchmark/benchmark.h>
+#include <langinfo.h>
 #include <malloc.h>
 
 #include <algorithm>
@@ -30,21 +33,27 @@
 #include <vector>
 
 #include "exports.h"
-#include "minimal_jni.h"
+#include "fake_jvm.h"
+#include "modified_utf8.h"
 #include "workload.h"
 
 namespace {
 
-using xelbench::MinimalJni;
 using xelbench::Workload;
+
+// The encoding the fake JVM spells file names in, chosen in main() from the
+// locale as a JVM chooses it.
+fakejvm::FileNames fileNames = fakejvm::FileNames::kUtf8;
 
 struct Shape {
     const char* title;
     const char* stem;
-    double goalAtZero;   // ours / floor at k = 0
-    double goalFromTen;  // ours / floor at k >= 10
+    double goalAtZero;   // ours / floor at k = 0, in UTF-8
+    double goalFromTen;  // ours / floor at k >= 10, in UTF-8
 };
 
+// The goals are set for UTF-8 file names; under another encoding the table
+// shows what the same calls cost.
 const Shape kShapes[] = {
     {"ascii", "gear", 1.15, 1.03},
     {"non-ascii",
@@ -60,7 +69,7 @@ using Clock = std::chrono::steady_clock;
 struct Case {
     std::string title;
     std::unique_ptr<Workload> work;
-    MinimalJni jvm;
+    fakejvm::FakeJvm jvm{fileNames};
     jstring input = nullptr;
     long floorCalls = 1, oursCalls = 1;
     long rounds = 0;
@@ -71,6 +80,12 @@ struct Case {
     void ours(long calls) {
         for (long i = 0; i < calls; ++i)
             benchmark::DoNotOptimize(Java_com_xel_runtime_XelJNIRunTime_getV5OutFileName(jvm.env(), nullptr, input));
+    }
+    // The fake JVM keeps every string it made; between blocks, untimed, it
+    // forgets them, the input included, which is then made again.
+    void forgetStrings() {
+        jvm.clearStrings();
+        input = jvm.newString(work->input());
     }
 };
 
@@ -102,13 +117,15 @@ long callsPerBlock(Side&& side, Clock::duration block) {
 
 void prepare(Case& c, Clock::duration block) {
     c.work->enter();
-    c.input = c.jvm.newString(c.work->input());
+    c.forgetStrings();
     const jstring got = Java_com_xel_runtime_XelJNIRunTime_getV5OutFileName(c.jvm.env(), nullptr, c.input);
     if (c.jvm.bytesOf(got) != c.work->expected())
-        throw std::runtime_error(c.title + ": the export returned " + c.jvm.bytesOf(got) + ", not " +
+        throw std::runtime_error(c.title + ": the export returned " + c.jvm.bytesOf(got).value_or("null") + ", not " +
                                  c.work->expected());
     c.floorCalls = callsPerBlock([&](long n) { c.floor(n); }, block);
+    c.forgetStrings();
     c.oursCalls = callsPerBlock([&](long n) { c.ours(n); }, block);
+    c.forgetStrings();
 }
 
 // One repetition: one round of floor and ours, in turn first. Rounds of all
@@ -118,15 +135,24 @@ void timeRound(benchmark::State& state, Case* c) {
     c->work->enter();
     c->floor(c->floorCalls);
     c->ours(c->oursCalls);
+    c->forgetStrings();
     for (auto _ : state) {
         double floor, ours;
         const std::size_t heapBefore = mallinfo2().uordblks;
+        const auto floorBlock = [&] {
+            floor = timeBlock([&](long n) { c->floor(n); }, c->floorCalls);
+            c->forgetStrings();
+        };
+        const auto oursBlock = [&] {
+            ours = timeBlock([&](long n) { c->ours(n); }, c->oursCalls);
+            c->forgetStrings();
+        };
         if (c->rounds++ % 2 == 0) {
-            floor = timeBlock([&](long n) { c->floor(n); }, c->floorCalls);
-            ours = timeBlock([&](long n) { c->ours(n); }, c->oursCalls);
+            floorBlock();
+            oursBlock();
         } else {
-            ours = timeBlock([&](long n) { c->ours(n); }, c->oursCalls);
-            floor = timeBlock([&](long n) { c->floor(n); }, c->floorCalls);
+            oursBlock();
+            floorBlock();
         }
         // A workload's first round may still move the allocator's caches about.
         if (c->rounds > 1) {
@@ -159,8 +185,9 @@ class GoalReporter : public benchmark::BenchmarkReporter {
 public:
     bool ReportContext(const Context& context) override {
         const benchmark::CPUInfo& cpu = context.cpu_info;
-        std::printf("native: getV5OutFileName through a minimal JNIEnv, against the same JNI calls around\n");
-        std::printf("bare lstat calls on the same short names, relative to the current folder;\n");
+        std::printf("native: getV5OutFileName through the tests' fake JVM, file names in %s, against the same\n",
+                    fileNames == fakejvm::FileNames::kUtf8 ? "UTF-8" : "ISO-8859-1");
+        std::printf("JNI calls around bare lstat calls on the same short names, relative to the current folder;\n");
         std::printf("build %s\n", XEL_BENCH_BUILD);
         std::printf("machine: %d cores, load average", cpu.num_cpus);
         for (const double load : cpu.load_avg) std::printf(" %.2f", load);
@@ -198,7 +225,8 @@ public:
                 const std::string key = std::string("getV5OutFileName/") + s.title + "/k:" + std::to_string(k) + "/";
                 if (figures_.count(key + "ratio") == 0) continue;  // filtered out
                 const Figure ratio = get(key + "ratio");
-                const double goal = k == 0 ? s.goalAtZero : k >= 10 ? s.goalFromTen : 0;
+                const bool goalsHold = fileNames == fakejvm::FileNames::kUtf8;
+                const double goal = !goalsHold ? 0 : k == 0 ? s.goalAtZero : k >= 10 ? s.goalFromTen : 0;
                 char goalText[32] = "-";
                 if (goal > 0)
                     std::snprintf(goalText, sizeof goalText, "<= %.2f %s", goal,
@@ -226,9 +254,18 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    // A JVM sets the locale as it starts, and the library spells names for the
-    // locale in force; the workload's names are UTF-8, as a UTF-8 JVM's are.
-    std::setlocale(LC_ALL, "C.UTF-8");
+    // A JVM sets the locale from the environment as it starts, and takes its
+    // file-name encoding from the locale's codeset; so does the fake one here.
+    std::setlocale(LC_ALL, "");
+    const std::string codeset = nl_langinfo(CODESET);
+    if (codeset == "ISO-8859-1") {
+        fileNames = fakejvm::FileNames::kLatin1;
+    } else if (codeset != "UTF-8") {
+        std::fprintf(stderr,
+                     "native_bench: the fake JVM spells file names in UTF-8 or ISO-8859-1, not %s: set LC_ALL\n",
+                     codeset.c_str());
+        return 2;
+    }
     // Defaults for rounds of a few milliseconds whose cost is mostly a system
     // call; flags given on the command line come later and win.
     std::vector<std::string> defaults{"--benchmark_repetitions=61", "--benchmark_enable_random_interleaving=true",
@@ -252,7 +289,9 @@ int main(int argc, char** argv) {
     const auto add = [&](const Shape& s, int k) {
         auto c = std::make_unique<Case>();
         c->title = std::string("getV5OutFileName/") + s.title + "/k:" + std::to_string(k);
-        c->work = std::make_unique<Workload>(s.stem, k);
+        const std::string onDisk = fileNames == fakejvm::FileNames::kLatin1 ? fakejvm::javaIoLatin1FileNameOf(s.stem)
+                                                                            : fakejvm::javaIoFileNameOf(s.stem);
+        c->work = std::make_unique<Workload>(s.stem, onDisk, k);
         benchmark::RegisterBenchmark(c->title.c_str(), timeRound, c.get())
             ->Iterations(1)
             ->UseManualTime()

@@ -10,8 +10,10 @@
 
 namespace xelbench {
 
-Workload::Workload(std::string_view stem, int k) : input_(std::string(stem) + ".CATPart") {
-    const std::string base = std::string(stem) + "_CATPart";
+Workload::Workload(std::string_view stem, std::string_view stemOnDisk, int k)
+    : input_(std::string(stem) + ".CATPart"),
+      expected_(std::string(stem) + "_CATPart" + (k == 0 ? "" : "-" + std::to_string(k)) + ".prt") {
+    const std::string base = std::string(stemOnDisk) + "_CATPart";
     candidates_.push_back(base + ".prt");
     for (int n = 1; n <= k; ++n) candidates_.push_back(base + '-' + std::to_string(n) + ".prt");
     for (int n = 0; n < k; ++n) scratch_.touch(candidates_[n]);

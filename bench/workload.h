@@ -19,22 +19,25 @@ namespace xelbench {
 
 class Workload {
 public:
-    /// The stem must lie in the BMP, so that JNI's bytes are the file system's.
-    Workload(std::string_view stem, int k);
+    /// `stem` is the Java string's, in the BMP so that its modified UTF-8 is
+    /// its UTF-8; `stemOnDisk` is how the JVM spells it as a file name.
+    Workload(std::string_view stem, std::string_view stemOnDisk, int k);
 
     /// Makes the workload's folder the current one; its names are relative.
     void enter() const;
 
     /// What Java passes to the export.
     const std::string& input() const { return input_; }
-    /// The k+1 names the search tests, in order; the last is the free one the
-    /// call returns.
+    /// The k+1 names the search tests, as the file system knows them, in
+    /// order; the last is the free one.
     const std::vector<const char*>& names() const { return names_; }
-    std::string expected() const { return names_.back(); }
+    /// The name the call returns.
+    const std::string& expected() const { return expected_; }
 
 private:
     testsupport::ScratchFolder scratch_;
     std::string input_;
+    std::string expected_;
     std::vector<std::string> candidates_;
     std::vector<const char*> names_;
 };

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
 // The library's only entry points. Each takes its strings, applies one name
-// rule, makes the name free on disk and gives it back; the rules live in
-// naming/ and know nothing of JNI.
+// rule, makes the name free of what java.io finds on disk and gives it back;
+// the rules and the search live in naming/ and know nothing of JNI, and the
+// existence test, which needs the call's JNIEnv to have the JVM spell a
+// name, is made here and handed to the search.
 #include <jni.h>
 
 #include <cstddef>
@@ -9,6 +11,7 @@
 
 #include "exports.h"
 #include "host_kind.h"
+#include "java_file_test.h"
 #include "jstrings.h"
 #include "naming.h"
 
@@ -19,12 +22,14 @@ namespace {
 // takes nothing from the heap; longer names spill over to it. A call is
 // short and its strings grow only a few times, so nothing is given back
 // before it ends.
-constexpr std::size_t kStackStorage = 8 * 1024;
+constexpr std::size_t kStackStorage = 16 * 1024;
 
 // Each export's body gets its storage from here. A C++ exception must not
 // unwind into the JVM: whatever the steps throw (std::bad_alloc when memory
-// runs out, above all), the caller sees a null result, every string taken
-// having been released on the way out.
+// runs out, xel::JvmCannotSpell when the JVM cannot spell a name), the caller
+// sees a null result, every string taken having been released and every
+// reference made deleted on the way out, and the JVM's own exception, if it
+// raised one, still pending.
 template <typename Body>
 jstring answerSafely(Body&& body) noexcept {
     try {
@@ -47,7 +52,7 @@ JNIEXPORT jstring JNICALL Java_com_xel_runtime_XelJNIRunTime_getOutFileName(JNIE
         xel::NameString name(storage);
         if (!xel::takeString(env, path, name)) return nullptr;
         xel::proeToPrtName(name);
-        xel::makeUniqueName(name, xel::kPrt, xel::kUnderscore);
+        xel::makeUniqueName(name, xel::kPrt, xel::kUnderscore, xel::JavaFileTest(env, storage));
         return xel::giveString(env, name);
     });
 }
@@ -59,7 +64,7 @@ JNIEXPORT jstring JNICALL Java_com_xel_runtime_XelJNIRunTime_getV5OutFileName(JN
         xel::NameString name(storage);
         if (!xel::takeString(env, path, name)) return nullptr;
         xel::v5ToPrtName(name);
-        xel::makeUniqueName(name, xel::kPrt, xel::kHyphen);
+        xel::makeUniqueName(name, xel::kPrt, xel::kHyphen, xel::JavaFileTest(env, storage));
         return xel::giveString(env, name);
     });
 }
@@ -79,7 +84,7 @@ JNIEXPORT jstring JNICALL Java_com_xel_runtime_XelJNIRunTime_updateNameOfV5File(
         const xel::OutputKind kind = xel::askHostForKind(part.c_str());
         xel::NameString name = xel::relocateToDirectory(part, dir, storage);
         xel::prtToV5Name(name, kind);
-        xel::makeUniqueName(name, kind, xel::kHyphen);
+        xel::makeUniqueName(name, kind, xel::kHyphen, xel::JavaFileTest(env, storage));
         return xel::giveString(env, name);
     });
 }

@@ -4,10 +4,11 @@
 // directory separator and '/' is an ordinary byte, on every platform, so the
 // Windows-looking cases behave the same wherever the library runs.
 //
-// Nothing in this header touches JNI or the host library. Only
-// makeUniqueName() touches the file system.
+// Nothing in this header touches JNI, the host library or the file system:
+// the search is handed the existence test it asks.
 #pragma once
 
+#include <charconv>
 #include <cstddef>
 #include <memory_resource>
 #include <string>
@@ -90,57 +91,36 @@ char separatorFor(SuffixStyle style);
 ///   my-part.CATPart taken                    -> my-part-1.CATPart
 ///   noext taken, kPrt, kUnderscore           -> noext_1.prt
 ///
-/// `exists(candidate, baseLength)` is asked about each candidate in turn, and
-/// the candidate is `name` itself, whose bytes are followed by a zero. The
-/// first is the name as given, whatever it ends with, with baseLength npos.
-/// Every later one is its first baseLength bytes (the base) followed by a
-/// tail the search wrote: the separator, digits and the extension, plain
-/// ASCII holding no directory separator of any platform. So a test may work
-/// out once per search what the base means, and append each tail as it
-/// stands.
+/// `exists(candidate)` is asked about each candidate once, in order; the
+/// candidate is `name` itself, so its bytes are followed by a zero.
 template <typename Exists>
 bool findFreeName(NameString& name, OutputKind kind, SuffixStyle style, Exists&& exists) {
-    // Most names are free as given, and their base is only looked for when
-    // they are not; nothing has changed the name by then.
-    if (!exists(std::string_view(name), NameString::npos)) return true;
+    if (!exists(std::string_view(name))) return true;
     const std::size_t dot = name.rfind('.');
     const std::size_t base = dot == NameString::npos ? name.size() : dot;
-
-    // From here on a candidate changes only in its number, which is counted
-    // up in place: the extension after it moves only when the number gains a
-    // digit. Room for the longest candidate is made once, so no candidate
-    // moves the name to new storage.
+    const char separator = separatorFor(style);
     const std::string_view extension = extensionFor(kind);
-    if (const std::size_t longest = base + 1 + 3 + extension.size(); name.capacity() < longest) name.reserve(longest);
-    name.resize(base);
-    name += separatorFor(style);
-    name += '1';
-    name += extension;
-    // The candidate and its digits are kept at hand rather than read
-    // through the string on every turn; only a new digit changes them.
-    char* digits = name.data() + base + 1;
-    std::size_t lastDigit = 0;
-    std::string_view candidate(name);
-    for (int n = 1;; ++n) {
-        if (!exists(candidate, base)) return true;
-        if (n == kMaxUniquenessNumber) return false;
-        std::size_t at = lastDigit;
-        while (digits[at] == '9' && at > 0) digits[at--] = '0';
-        if (digits[at] != '9') {
-            ++digits[at];
-        } else {  // 9 -> 10, 99 -> 100
-            digits[at] = '0';
-            name.insert(base + 1, 1, '1');
-            ++lastDigit;
-            digits = name.data() + base + 1;
-            candidate = name;
-        }
+    for (int n = 1; n <= kMaxUniquenessNumber; ++n) {
+        char number[8];
+        const char* const numberEnd = std::to_chars(number, number + sizeof number, n).ptr;
+        name.resize(base);
+        name += separator;
+        name.append(number, static_cast<std::size_t>(numberEnd - number));
+        name += extension;
+        if (!exists(std::string_view(name))) return true;
     }
+    return false;
 }
 
-/// findFreeName against the real file system. When every number is taken it
-/// prints the exhaustion message on standard output and ends the process with
-/// status 1: the caller would otherwise overwrite an existing file.
-void makeUniqueName(NameString& name, OutputKind kind, SuffixStyle style);
+/// Prints the exhaustion message for `name`, the last candidate tried, on
+/// standard output and ends the process with status 1.
+[[noreturn]] void endWithoutFreeName(const NameString& name);
+
+/// findFreeName, and when every number is taken endWithoutFreeName: the
+/// caller would otherwise overwrite an existing file.
+template <typename Exists>
+void makeUniqueName(NameString& name, OutputKind kind, SuffixStyle style, Exists&& exists) {
+    if (!findFreeName(name, kind, style, exists)) endWithoutFreeName(name);
+}
 
 }  // namespace xel

@@ -2,13 +2,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "disk.h"
 #include "naming.h"
 
 namespace xel {
 
-void makeUniqueName(NameString& name, OutputKind kind, SuffixStyle style) {
-    if (findFreeNameOnDisk(name, kind, style)) return;
+void endWithoutFreeName(const NameString& name) {
     // Callers write to whatever name they are given, so returning a taken one
     // would destroy a customer's file; stopping the conversion is the lesser harm.
     std::printf("+++ Error: Too many files with the same name as the output part already exist.\n"

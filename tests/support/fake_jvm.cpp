@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 #include "allocations.h"
@@ -14,15 +15,15 @@
 namespace fakejvm {
 namespace {
 
-// A JVM sets the process's locale as it starts, and the library spells file
-// names for the locale in force. The tests make their names as java.io
-// spells them on a UTF-8 system, so a program playing the JVM starts in
-// C.UTF-8.
+// A JVM sets the process's locale as it starts, and takes its file-name
+// encoding from it. This one spells file names as java.io does on a UTF-8
+// system unless told otherwise, so a program playing it starts in C.UTF-8;
+// one that plays another locale sets it itself.
 [[maybe_unused]] const bool kStartedUnderUtf8 = std::setlocale(LC_ALL, "C.UTF-8") != nullptr;
 
 constexpr std::size_t kSlots = sizeof(JNINativeInterface_) / sizeof(void*);
 
-// Every slot but three leads to one of these, each knowing its own number.
+// Every slot but four leads to one of these, each knowing its own number.
 // It aborts before returning, so how many arguments the caller pushed and
 // who pops them does not matter.
 template <std::size_t Slot>
@@ -47,6 +48,28 @@ char32_t fourByteCharacterAt(const unsigned char* p, const unsigned char* end) {
     return code >= 0x10000 && code <= 0x10FFFF ? code : 0;
 }
 
+// Hands out a heap copy of `text`, as a JVM hands out characters, and keeps
+// it among `outstanding` until it is given back.
+const char* handOut(const std::string& text, std::vector<const char*>& outstanding, jboolean* isCopy) {
+    char* copy = static_cast<char*>(std::malloc(text.size() + 1));
+    if (copy == nullptr) return nullptr;
+    std::memcpy(copy, text.c_str(), text.size() + 1);
+    if (isCopy != nullptr) *isCopy = JNI_TRUE;
+    outstanding.push_back(copy);
+    return copy;
+}
+
+// Frees what handOut gave; aborts, naming `call`, for anything else.
+void takeBack(const char* copy, std::vector<const char*>& outstanding, const char* call) {
+    const auto it = std::find(outstanding.begin(), outstanding.end(), copy);
+    if (it == outstanding.end()) {
+        std::fprintf(stderr, "fake JVM: %s of what it did not hand out, or given back twice\n", call);
+        std::abort();
+    }
+    outstanding.erase(it);
+    std::free(const_cast<char*>(copy));
+}
+
 }  // namespace
 
 std::string toModifiedUtf8(std::string_view utf8) {
@@ -69,15 +92,17 @@ std::string toModifiedUtf8(std::string_view utf8) {
     return out;
 }
 
-FakeJvm::FakeJvm() : holder_{{&table_}, this} {
+FakeJvm::FakeJvm(FileNames fileNames) : holder_{{&table_}, this}, fileNames_(fileNames) {
     fillWithTraps(reinterpret_cast<void**>(&table_), std::make_index_sequence<kSlots>());
     table_.NewStringUTF = newStringUtf;
     table_.GetStringUTFChars = getStringUtfChars;
     table_.ReleaseStringUTFChars = releaseStringUtfChars;
+    table_.DeleteLocalRef = deleteLocalRef;
 }
 
 FakeJvm::~FakeJvm() {
     for (const char* chars : outstanding_) std::free(const_cast<char*>(chars));
+    for (const char* spelled : outstandingSpellings_) std::free(const_cast<char*>(spelled));
 }
 
 JNIEnv* FakeJvm::env() { return &holder_.env; }
@@ -98,7 +123,10 @@ std::optional<std::string> FakeJvm::bytesOf(jstring s) const {
     return *reinterpret_cast<const std::string*>(s);
 }
 
-void FakeJvm::clearStrings() { strings_.clear(); }
+void FakeJvm::clearStrings() {
+    strings_.clear();
+    undeleted_.clear();
+}
 
 void FakeJvm::record(const char* call) const {
     if (log_.empty()) return;
@@ -117,7 +145,9 @@ jstring JNICALL FakeJvm::newStringUtf(JNIEnv* env, const char* bytes) {
     }
     jvm.record("NewStringUTF");
     ++jvm.stringsCreated_;
-    return jvm.newString(bytes);
+    const jstring made = jvm.newString(bytes);
+    jvm.undeleted_.push_back(made);
+    return made;
 }
 
 const char* JNICALL FakeJvm::getStringUtfChars(JNIEnv* env, jstring s, jboolean* isCopy) {
@@ -129,28 +159,57 @@ const char* JNICALL FakeJvm::getStringUtfChars(JNIEnv* env, jstring s, jboolean*
     }
     jvm.record("GetStringUTFChars");
     if (jvm.failGetChars_) return nullptr;
-    const std::string& text = *reinterpret_cast<const std::string*>(s);
-    char* chars = static_cast<char*>(std::malloc(text.size() + 1));
-    if (chars == nullptr) return nullptr;
-    std::memcpy(chars, text.c_str(), text.size() + 1);
-    if (isCopy != nullptr) *isCopy = JNI_TRUE;
-    jvm.outstanding_.push_back(chars);
-    ++jvm.charsTaken_;
+    const char* chars = handOut(*reinterpret_cast<const std::string*>(s), jvm.outstanding_, isCopy);
+    if (chars != nullptr) ++jvm.charsTaken_;
     return chars;
 }
 
 void JNICALL FakeJvm::releaseStringUtfChars(JNIEnv* env, jstring, const char* chars) {
     const testsupport::NotOurs jvmAllocations;
     FakeJvm& jvm = of(env);
-    auto it = std::find(jvm.outstanding_.begin(), jvm.outstanding_.end(), chars);
-    if (it == jvm.outstanding_.end()) {
-        std::fputs("fake JVM: ReleaseStringUTFChars of characters not taken, or released twice\n", stderr);
+    takeBack(chars, jvm.outstanding_, "ReleaseStringUTFChars");
+    jvm.record("ReleaseStringUTFChars");
+    ++jvm.charsReleased_;
+}
+
+void JNICALL FakeJvm::deleteLocalRef(JNIEnv* env, jobject reference) {
+    const testsupport::NotOurs jvmAllocations;
+    FakeJvm& jvm = of(env);
+    // The reference just made is the one usually deleted, so the search
+    // starts from the newest.
+    const auto it = std::find(jvm.undeleted_.rbegin(), jvm.undeleted_.rend(), reference);
+    if (it == jvm.undeleted_.rend()) {
+        std::fputs("fake JVM: DeleteLocalRef of a reference the library did not make, or deleted twice\n", stderr);
         std::abort();
     }
-    jvm.record("ReleaseStringUTFChars");
-    jvm.outstanding_.erase(it);
-    std::free(const_cast<char*>(chars));
-    ++jvm.charsReleased_;
+    jvm.record("DeleteLocalRef");
+    jvm.undeleted_.erase(std::next(it).base());
+    ++jvm.referencesDeleted_;
+}
+
+const char* JNICALL FakeJvm::spellFileName(JNIEnv* env, jstring s, jboolean* isCopy) {
+    const testsupport::NotOurs jvmAllocations;
+    FakeJvm& jvm = of(env);
+    if (s == nullptr) {
+        std::fputs("fake JVM: JNU_GetStringPlatformChars given null\n", stderr);
+        std::abort();
+    }
+    jvm.record("JNU_GetStringPlatformChars");
+    if (jvm.failSpelling_) return nullptr;
+    const std::string& text = *reinterpret_cast<const std::string*>(s);
+    const std::string spelled =
+        jvm.fileNames_ == FileNames::kLatin1 ? javaIoLatin1FileNameOf(text) : javaIoFileNameOf(text);
+    const char* bytes = handOut(spelled, jvm.outstandingSpellings_, isCopy);
+    if (bytes != nullptr) ++jvm.namesSpelled_;
+    return bytes;
+}
+
+void JNICALL FakeJvm::releaseFileName(JNIEnv* env, jstring, const char* spelled) {
+    const testsupport::NotOurs jvmAllocations;
+    FakeJvm& jvm = of(env);
+    takeBack(spelled, jvm.outstandingSpellings_, "JNU_ReleaseStringPlatformChars");
+    jvm.record("JNU_ReleaseStringPlatformChars");
+    ++jvm.spellingsReleased_;
 }
 
 }  // namespace fakejvm

@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: Apache-2.0
-// A stand-in for the JVM at the JNI boundary, for tests and fuzz targets that
-// call the exports directly. It serves the three JNI functions the library is
-// allowed to use and aborts on any other, naming its slot in the JNI function
-// table. Character arrays it hands out are heap copies, so a read after
-// release or a double release shows up under a sanitizer or valgrind, and are
-// counted, so a leak shows up in a test. Its own allocations are never ours
-// to fail (allocations.h): a JVM's functions do not throw into the library.
+// A stand-in for the JVM at the JNI boundary, for tests and benchmarks that
+// call the exports directly. It serves the JNI functions the library uses
+// (GetStringUTFChars, ReleaseStringUTFChars, NewStringUTF and DeleteLocalRef)
+// and aborts on any other, naming its slot in the JNI function table. It also
+// spells file names as a JVM under a UTF-8 locale does, for the library's
+// calls into libjava: a program that links the target xel_fake_jvm gets a
+// fake libjava.so served from here (fake_libjava.h); one that does not plays
+// a JVM whose libjava offers no such function. Character arrays and spellings
+// it hands out are heap copies, so a read after release or a double release
+// shows up under a sanitizer or valgrind, and are counted, so a leak shows up
+// in a test. Its own allocations are never ours to fail (allocations.h): a
+// JVM's functions do not throw into the library.
 #pragma once
 
 #include <jni.h>
@@ -24,9 +29,13 @@ namespace fakejvm {
 /// becomes C0 80. Bytes that are not UTF-8 pass through unchanged.
 std::string toModifiedUtf8(std::string_view utf8);
 
+/// The file-name encoding a fake JVM spells in, as a real one takes it from
+/// the locale's codeset as it starts.
+enum class FileNames { kUtf8, kLatin1 };
+
 class FakeJvm {
 public:
-    FakeJvm();
+    explicit FakeJvm(FileNames fileNames = FileNames::kUtf8);
     ~FakeJvm();
     FakeJvm(const FakeJvm&) = delete;
     FakeJvm& operator=(const FakeJvm&) = delete;
@@ -45,9 +54,23 @@ public:
     /// From now on GetStringUTFChars fails as a JVM out of memory does.
     void failGetStringUTFChars(bool fail) { failGetChars_ = fail; }
 
+    /// From now on spelling a file name fails as a JVM out of memory does.
+    void failSpellFileName(bool fail) { failSpelling_ = fail; }
+
     int charsTaken() const { return charsTaken_; }
     int charsReleased() const { return charsReleased_; }
+    /// Strings made by NewStringUTF, and of them the references deleted.
     int stringsCreated() const { return stringsCreated_; }
+    int referencesDeleted() const { return referencesDeleted_; }
+    int namesSpelled() const { return namesSpelled_; }
+    int spellingsReleased() const { return spellingsReleased_; }
+
+    /// libjava's JNU_GetStringPlatformChars in this JVM's file-name encoding:
+    /// Java's UTF-8 of the string, a lone surrogate as '?', or its Latin-1
+    /// (modified_utf8.h). Null when told to fail.
+    static const char* JNICALL spellFileName(JNIEnv* env, jstring s, jboolean* isCopy);
+    /// libjava's JNU_ReleaseStringPlatformChars.
+    static void JNICALL releaseFileName(JNIEnv* env, jstring s, const char* spelled);
 
     /// Appends the name of every JNI call to this file, one a line, so a test
     /// can see it in order with what another library logs to the same file.
@@ -67,16 +90,24 @@ private:
     static jstring JNICALL newStringUtf(JNIEnv* env, const char* bytes);
     static const char* JNICALL getStringUtfChars(JNIEnv* env, jstring s, jboolean* isCopy);
     static void JNICALL releaseStringUtfChars(JNIEnv* env, jstring s, const char* chars);
+    static void JNICALL deleteLocalRef(JNIEnv* env, jobject reference);
 
     JNINativeInterface_ table_;
     Holder holder_;
     std::vector<std::unique_ptr<std::string>> strings_;
     std::vector<const char*> outstanding_;
+    std::vector<const char*> outstandingSpellings_;
+    std::vector<jobject> undeleted_;  // made by NewStringUTF
     std::string log_;
+    FileNames fileNames_;
     bool failGetChars_ = false;
+    bool failSpelling_ = false;
     int charsTaken_ = 0;
     int charsReleased_ = 0;
     int stringsCreated_ = 0;
+    int referencesDeleted_ = 0;
+    int namesSpelled_ = 0;
+    int spellingsReleased_ = 0;
 };
 
 }  // namespace fakejvm

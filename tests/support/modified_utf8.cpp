@@ -60,4 +60,12 @@ std::string javaIoFileNameOf(std::string_view bytes) {
     return decodeModifiedUtf8(bytes, units) ? javaIoFileName(units) : std::string(bytes);
 }
 
+std::string javaIoLatin1FileNameOf(std::string_view bytes) {
+    std::u16string units;
+    if (!decodeModifiedUtf8(bytes, units)) return std::string(bytes);
+    std::string out;
+    for (const char16_t unit : units) out += unit <= 0xFF ? static_cast<char>(unit) : '?';
+    return out;
+}
+
 }  // namespace fakejvm

@@ -44,4 +44,9 @@ std::string javaIoFileName(std::u16string_view units);
 /// no JVM sends are taken as they are, as a POSIX file system takes them.
 std::string javaIoFileNameOf(std::string_view bytes);
 
+/// The bytes java.io names a file with on an ISO-8859-1 system for the
+/// string whose modified UTF-8 is `bytes`, as the JVM's own fast path for
+/// that encoding writes them: unit by unit, a unit past U+00FF as '?'.
+std::string javaIoLatin1FileNameOf(std::string_view bytes);
+
 }  // namespace fakejvm

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: Apache-2.0
-// The existence test on a POSIX file system: names are bytes, and links are
-// names of their own.
+// The existence test on a POSIX file system: names are bytes, links are names
+// of their own, and a name that is not plain ASCII is spelled by the JVM
+// (here the fake one, spelling as a JVM under a UTF-8 locale does; the real
+// JVM's spellings under other locales are the JVM suites' business).
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
+#include "linked_exports.h"
 #include "naming.h"
 #include "on_disk.h"
 
@@ -63,6 +66,83 @@ TEST_F(OnDisk, TestsThePathJavaIoNormalisesTo) {
     }
     EXPECT_FALSE(nameExists(path("customer/_1.prt"))) << "a file holds no names";
     EXPECT_FALSE(nameExists(path("customer\\"))) << "a backslash is part of the name";
+}
+
+TEST_F(OnDisk, AsksTheJvmToSpellOnlyWhatIsNotPlainAscii) {
+    struct Case {
+        const char* what;
+        const char* name;
+        int spelled;
+    };
+    const Case cases[] = {
+        {"plain ASCII", "gear.prt", 0},
+        {"ASCII needing normalisation", "sub//gear.prt/", 0},
+        {"non-ASCII",
+         "g\xC3\xA9"
+         "ar.prt",
+         1},
+        {"non-ASCII needing normalisation",
+         "sub//g\xC3\xA9"
+         "ar.prt/",
+         1},
+        {"U+0000, which names nothing", "a\xC0\x80.prt", 0},
+        {"bytes that do not decode", "\xFF.prt", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fakejvm::FakeJvm jvm;
+        xel::JavaFileTest(jvm.env(), {})(path(c.name));
+        EXPECT_EQ(jvm.namesSpelled(), c.spelled);
+        EXPECT_EQ(jvm.spellingsReleased(), c.spelled);
+        EXPECT_EQ(jvm.stringsCreated(), c.spelled);
+        EXPECT_EQ(jvm.referencesDeleted(), c.spelled) << "every reference made is deleted";
+    }
+}
+
+// The candidates of one search differ only in ASCII after their last
+// non-ASCII character, so the JVM spells that head once a search; each
+// candidate is still the file Java would open under its name.
+TEST_F(OnDisk, ASearchHasTheJvmSpellItsHeadOnce) {
+    for (const char* taken : {"g\xC3\xA9"
+                              "ar_CATPart.prt",
+                              "g\xC3\xA9"
+                              "ar_CATPart-1.prt",
+                              "g\xC3\xA9"
+                              "ar_CATPart-2.prt"})
+        touch(taken);
+    fakejvm::FakeJvm jvm;
+    xel::NameString name(path("g\xC3\xA9"
+                              "ar_CATPart.prt"));
+    xel::makeUniqueName(name, xel::kPrt, xel::kHyphen, xel::JavaFileTest(jvm.env(), {}));
+    EXPECT_EQ(std::string_view(name), path("g\xC3\xA9"
+                                           "ar_CATPart-3.prt"));
+    EXPECT_EQ(jvm.namesSpelled(), 1);
+    EXPECT_EQ(jvm.referencesDeleted(), jvm.stringsCreated());
+
+    // A name as given may end in characters its numbered candidates lack;
+    // their head is then another, spelled anew.
+    touch("\xC3\xA9.\xC3\xBC");
+    touch("\xC3\xA9_1.prt");
+    xel::NameString other(path("\xC3\xA9.\xC3\xBC"));
+    xel::makeUniqueName(other, xel::kPrt, xel::kUnderscore, xel::JavaFileTest(jvm.env(), {}));
+    EXPECT_EQ(std::string_view(other), path("\xC3\xA9_2.prt"));
+}
+
+// A JVM out of memory cannot spell the name, and no other spelling may stand
+// in for its own: the call ends with null, the JVM's exception pending.
+TEST_F(OnDisk, AJvmThatCannotSpellEndsTheCallWithNull) {
+    const char* const methods[] = {"getOutFileName", "getV5OutFileName", "updateNameOfV5File"};
+    for (const char* method : methods) {
+        SCOPED_TRACE(method);
+        fakejvm::FakeJvm jvm;
+        jvm.failSpellFileName(true);
+        const jstring first = jvm.newString(path("w\\p\xC3\xA9.prt"));
+        const jstring result = testsupport::callExport(method, jvm.env(), first, jvm.newString(path("o")));
+        EXPECT_EQ(result, nullptr);
+        EXPECT_EQ(jvm.namesSpelled(), 0);
+        EXPECT_EQ(jvm.charsReleased(), jvm.charsTaken());
+        EXPECT_EQ(jvm.referencesDeleted(), jvm.stringsCreated()) << "no result made, every reference deleted";
+    }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 // A fresh folder per test, removed after, for every test that touches a real
-// file system.
+// file system, and the existence test as a call makes it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,17 +10,10 @@
 #include <string>
 #include <string_view>
 
-#include "disk.h"
+#include "fake_jvm.h"
+#include "java_file_test.h"
 #include "naming.h"
 #include "scratch_folder.h"
-
-// True when the existence test finds something under `name`: the search
-// asks about the name itself first, and keeps it only when nothing is there.
-inline bool nameExists(std::string_view name) {
-    xel::NameString candidate(name);
-    xel::findFreeNameOnDisk(candidate, xel::kPrt, xel::kHyphen);
-    return candidate != name;
-}
 
 class OnDisk : public ::testing::Test {
 protected:
@@ -36,6 +29,15 @@ protected:
     std::string path(const std::string& fileName) const { return scratch_->path(fileName); }
     void touch(const std::string& fileName) const { scratch_->touch(fileName); }
 
+    /// What the existence test finds under the Java string `name`.
+    bool nameExists(std::string_view name) { return xel::JavaFileTest(jvm_.env(), {})(name); }
+
+    /// makeUniqueName with the existence test a call makes.
+    void makeUniqueName(xel::NameString& name, xel::OutputKind kind, xel::SuffixStyle style) {
+        xel::makeUniqueName(name, kind, style, xel::JavaFileTest(jvm_.env(), {}));
+    }
+
+    fakejvm::FakeJvm jvm_;
     std::unique_ptr<testsupport::ScratchFolder> scratch_;
     std::filesystem::path folder_;
 };

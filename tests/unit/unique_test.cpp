@@ -15,7 +15,7 @@ namespace {
 struct TakenNames {
     std::set<std::string> taken;
     std::vector<std::string> asked;
-    bool operator()(std::string_view name, std::size_t) {
+    bool operator()(std::string_view name) {
         asked.emplace_back(name);
         return taken.count(std::string(name)) != 0;
     }

@@ -16,7 +16,8 @@ import java.util.stream.Stream;
 
 /**
  * What every JVM suite shares: the calls by name, a tally of checks that ends
- * in the "N passed, N failed" line, the working folder every suite runs in,
+ * in the "N passed, N failed" line, the working folder every suite runs in
+ * and its clean-up, where the JVM runs (its locale and file-name encoding),
  * and, from the reader that the shipped jar's self-test uses too, the case
  * table's format (tests/cases/naming.tsv, whose header says what its columns
  * and escapes mean): Case, Entry, readTable, decode, makeBefore, writePart.
@@ -33,11 +34,24 @@ public abstract class JvmSuite extends CaseTable {
 
     protected static void check(String what, Object got, Object want) {
         if (Objects.equals(got, want)) {
-            passed++;
+            pass();
         } else {
-            failed++;
-            System.out.println("FAIL " + what + "\n  got:  " + shown(got) + "\n  want: " + shown(want));
+            fail(what + "\n  got:  " + shown(got) + "\n  want: " + shown(want));
         }
+    }
+
+    protected static void pass() {
+        passed++;
+    }
+
+    /** Counts a failed check and prints its report, which starts with what failed. */
+    protected static void fail(String report) {
+        failed++;
+        System.out.println("FAIL " + report);
+    }
+
+    protected static int failures() {
+        return failed;
     }
 
     /** Prints the tally and ends the JVM, with status 1 if any check failed. */
@@ -46,13 +60,27 @@ public abstract class JvmSuite extends CaseTable {
         System.exit(failed == 0 ? 0 : 1);
     }
 
+    /** Empties the working folder. */
     protected static void clearWork() throws IOException {
-        try (Stream<Path> entries = Files.walk(WORK)) {
+        removeTree(WORK, false);
+    }
+
+    /** Removes everything under `folder`, and the folder itself unless told to keep it. */
+    protected static void removeTree(Path folder, boolean itselfToo) throws IOException {
+        try (Stream<Path> entries = Files.walk(folder)) {
             List<Path> deepestFirst = entries.sorted(Comparator.reverseOrder()).collect(Collectors.toList());
             for (Path p : deepestFirst) {
-                if (!p.equals(WORK)) Files.delete(p);
+                if (itselfToo || !p.equals(folder)) Files.delete(p);
             }
         }
+    }
+
+    /** The locale the JVM started in, the JDK and its file-name encoding, for reports. */
+    protected static String where() {
+        String locale = Stream.of("LC_ALL", "LC_CTYPE", "LANG").filter(v -> System.getenv(v) != null)
+                .map(v -> v + "=" + System.getenv(v)).collect(Collectors.joining(" "));
+        return (locale.isEmpty() ? "no locale variable" : locale) + ", JDK " + System.getProperty("java.version")
+                + ", sun.jnu.encoding " + System.getProperty("sun.jnu.encoding");
     }
 
     /** Every file, link and empty folder under the working folder, relative to it. */

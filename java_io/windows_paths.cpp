@@ -57,19 +57,6 @@ void normalizeWindowsFrom(std::wstring_view path, std::size_t normalUpTo, std::p
 
 }  // namespace
 
-void normalizeUnixPath(std::string_view path, std::pmr::string& out) {
-    out.clear();
-    out.reserve(path.size());
-    std::size_t end = path.size();
-    while (end > 0 && path[end - 1] == '/') --end;
-    if (end == 0 && !path.empty()) {
-        out += '/';
-        return;
-    }
-    for (std::size_t i = 0; i < end; ++i)
-        if (path[i] != '/' || i == 0 || path[i - 1] != '/') out += path[i];
-}
-
 void normalizeWindowsPath(std::wstring_view path, std::pmr::wstring& out) {
     out.clear();
     out.reserve(path.size() + 1);  // a root may gain its separator
@@ -85,6 +72,25 @@ void normalizeWindowsPath(std::wstring_view path, std::pmr::wstring& out) {
     }
     if (previous == L'\\') return normalizeWindowsFrom(path, path.size() - 1, out);
     out.append(path);
+}
+
+bool windowsApiPath(std::wstring_view path, std::wstring_view full, std::pmr::wstring& out) {
+    out.clear();
+    if (full.size() < kWindowsMaxPath) {
+        out.append(path);
+        return true;
+    }
+    const std::wstring_view start = full.substr(0, 4);
+    if (start == L"\\\\?\\" || start == L"\\\\.\\") {
+        out.append(full);
+    } else if (full.substr(0, 2) == L"\\\\") {
+        out.append(L"\\\\?\\UNC\\");
+        out.append(full.substr(2));
+    } else {
+        out.append(L"\\\\?\\");
+        out.append(full);
+    }
+    return out.size() <= kLongestWindowsPath;
 }
 
 }  // namespace xel

@@ -2,10 +2,11 @@
 // The path java.io hands the file system for a String: java.io.File
 // normalises every path it is given, so "customer/" opens "customer". The
 // existence test must ask about that path, or a name Java sees as taken would
-// read as free. Pure functions, so that both platforms' rules are tested
+// read as free. Pure functions, one file per platform; the tests build both
 // everywhere.
 #pragma once
 
+#include <cstddef>
 #include <memory_resource>
 #include <string>
 #include <string_view>
@@ -30,6 +31,29 @@ void normalizeUnixPath(std::string_view path, std::pmr::string& out);
 ///   C:/          -> C:\          (a drive's root keeps its separator)
 ///   //host//s    -> \\host\s
 ///   /c:/path     -> c:\path
+///   \c:\path     -> c:\path
 void normalizeWindowsPath(std::wstring_view path, std::pmr::wstring& out);
+
+/// Windows' MAX_PATH: a full path shorter than this the plain API takes as
+/// it stands.
+inline constexpr std::size_t kWindowsMaxPath = 260;
+
+/// No Windows path is longer, whatever form it takes.
+inline constexpr std::size_t kLongestWindowsPath = 32767;
+
+/// Sets `out` to what the wide Windows API is asked about for `path`, whose
+/// full path (as GetFullPathNameW makes it) is `full`. Short of MAX_PATH
+/// that is `path` itself, so that every rule of the plain API (device
+/// names, trailing dots and spaces) applies as it does when Java opens it.
+/// Past it the plain API fails whatever is on disk, so it is the long form
+/// of the full path, as the JDK opens long paths: "\\?\" is taken
+/// literally, which is why it is built from the full path, where '/', '.'
+/// and '..' are already resolved. False when that is longer than any
+/// Windows path can be: nothing can be there.
+///   sub\p.prt,    full C:\w\sub\p.prt (short)  -> sub\p.prt
+///   d\...\p.prt,  full C:\w\d\...\p.prt        -> \\?\C:\w\d\...\p.prt
+///   full \\host\share\...\p.prt                -> \\?\UNC\host\share\...\p.prt
+///   full \\?\C:\... or \\.\pipe\...             -> as it stands
+bool windowsApiPath(std::wstring_view path, std::wstring_view full, std::pmr::wstring& out);
 
 }  // namespace xel

@@ -40,9 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Taken or not by the question's place in the search, or by the name.
     std::vector<std::string> asked;
     std::vector<bool> answers;
-    const auto exists = [&](std::string_view candidate, std::size_t baseLength) {
+    const auto exists = [&](std::string_view candidate) {
         FUZZ_CHECK(candidate.data()[candidate.size()] == '\0');
-        FUZZ_CHECK(candidate.substr(0, baseLength) == std::string_view(input).substr(0, baseLength));
         const int n = static_cast<int>(asked.size());
         asked.emplace_back(candidate);
         const bool taken = (n == 0 && nameTaken) || (n >= 1 && n <= 64 && (firstNumbers >> (n - 1) & 1)) ||

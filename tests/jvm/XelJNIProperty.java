@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-import com.xel.testsupport.NativeMethods;
+import com.xel.testsupport.JvmSuite;
 import java.io.File;
 import java.io.IOException;
 import java.nio.charset.StandardCharsets;
@@ -9,7 +9,6 @@ import java.nio.file.LinkOption;
 import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.Arrays;
-import java.util.Comparator;
 import java.util.List;
 import java.util.Map;
 import java.util.Random;
@@ -21,18 +20,20 @@ import java.util.stream.Stream;
 
 /**
  * The promise the library exists for, through a real JVM, on generated names:
- * whatever Java itself has made under the names the rules give, a call returns
+ * whatever Java itself has made under a call's candidates, the call returns
  * the first of them that Java sees as free. Java decides what is free, so the
  * check holds under any locale the JVM starts in and whatever it does to a
- * name before it opens it; the rules and their candidates come from an oracle
- * of our own.
+ * name before it opens it. What the rules make of a name is the case table's
+ * to pin: here the first candidate is what the call gives in the case's
+ * folder before anything but its part file is there, and the numbered ones
+ * follow from it.
  *
  * Runs in an empty working folder, each case in a fresh folder of its own,
  * kept when the case fails. Seeds: a fixed list and one random seed, or the one
  * seed that XEL_PROPERTY_SEED names, to rerun a failure.
  * Usage: XelJNIProperty [CASES_PER_SEED]
  */
-public final class XelJNIProperty {
+public final class XelJNIProperty extends JvmSuite {
     private static final long[] FIXED_SEEDS = {1, 2, 3, 42, 1999, 20261218};
     private static final int LAST_NUMBER = 999;
     private static final int FAILURES_SHOWN = 10;
@@ -50,6 +51,8 @@ public final class XelJNIProperty {
         {"cjk", "\u90e8", "\u54c1", "\u56f3\u9762"},
         {"supplementary", "\ud83d\ude00", "\ud834\udd1e", "\ud840\udc0b"},
         {"lone surrogate", "\ud800", "\udbff", "\udc00", "\udfff"},
+        // Java makes no file under a name holding it, and sees none there.
+        {"U+0000", "\u0000"},
         {"combining", "e\u0301", "\u0308", "a\u0323\u0302"},
         {"near 255 bytes", "a", "\u00e9", "\u90e8", "\ud83d\ude00"},
         {"number-like", "_12", "-9", "_1", "-999", "_0"},
@@ -63,8 +66,6 @@ public final class XelJNIProperty {
     /** One call and what Java makes before it; names are relative to the working folder. */
     record Case(String folder, String method, String arg1, String arg2, int instances, int[] taken, Kind[] kinds) {}
 
-    private static int passed;
-    private static int failed;
     private static int cannotMake;
     private static int allTaken;
     private static final Map<String, Integer> FAILED_BY_FEATURE = new TreeMap<>();
@@ -87,20 +88,18 @@ public final class XelJNIProperty {
                 try {
                     runCase(seeds[s], n, c);
                 } catch (RuntimeException | IOException e) {
-                    failed++;
-                    System.out.println("FAIL seed " + seeds[s] + " case " + n + ", " + where() + ": " + e
-                            + "\n  call:  " + shownCall(c));
+                    fail("seed " + seeds[s] + " case " + n + ", " + where() + ": " + e + "\n  call:  " + shownCall(c));
                     e.printStackTrace(System.out);
                 }
             }
         }
-        System.out.println(passed + " passed, " + failed + " failed; left out: " + cannotMake
-                + " holding a name Java cannot make, " + allTaken + " with every number taken");
-        if (failed > 0) {
+        System.out.println("left out: " + cannotMake + " holding a name Java cannot make, " + allTaken
+                + " with every number taken");
+        if (failures() > 0) {
             System.out.println("failed cases by what their names hold: " + FAILED_BY_FEATURE);
             System.out.println("to rerun one seed alone, run the same command with XEL_PROPERTY_SEED=SEED");
         }
-        System.exit(failed == 0 ? 0 : 1);
+        finish();
     }
 
     // --- the generator ---
@@ -108,9 +107,9 @@ public final class XelJNIProperty {
     /** A case whose names all stay inside its folder: ".." would reach into another case's. */
     private static Case generate(Random random, String folder) {
         while (true) {
+            // The rules add no '/', so the candidates stay where the arguments do.
             Case c = generateAny(random, folder);
-            List<String> names = new ArrayList<>(candidates(c).subList(0, 2));
-            names.add(c.arg1());
+            List<String> names = new ArrayList<>(List.of(c.arg1()));
             if (c.arg2() != null) names.add(c.arg2());
             if (names.stream().noneMatch(n -> Arrays.asList(n.split("/")).contains(".."))) return c;
         }
@@ -128,7 +127,9 @@ public final class XelJNIProperty {
             String part = body(random, false) + (random.nextInt(8) == 0 ? "" : "\\")
                     + body(random, trailingSeparators) + ending(random, PART_ENDINGS, trailingSeparators);
             arg1 = prefix + part;
-            arg2 = prefix + body(random, false) + (random.nextBoolean() ? "" : "\\");
+            // The output folder's name starts as no part's folder does, so that
+            // no candidate is ever the part file itself.
+            arg2 = prefix + "out" + body(random, false) + (random.nextBoolean() ? "" : "\\");
             // The stand-in host opens the part by JNI's bytes, which name the
             // file Java wrote only when they are ASCII; other parts go without.
             boolean found = arg1.chars().allMatch(c -> c < 0x80) && !arg1.endsWith("/");
@@ -187,52 +188,22 @@ public final class XelJNIProperty {
         return trailingSeparators ? "/".repeat(1 + random.nextInt(3)) : endings[random.nextInt(endings.length)];
     }
 
-    // --- the oracle: the rules and the candidates, as the README states them ---
+    // --- the candidates ---
 
-    /** The name the call's rule makes, and its kind's extension. */
-    private static String[] ruleName(Case c) {
-        String path = c.arg1();
-        int dot = path.lastIndexOf('.');
-        switch (c.method()) {
-            case "getOutFileName": {
-                if (dot < 0) return new String[] {path, ".prt"};
-                String stem = path.substring(0, dot);
-                if (dot > 4 && endsWithIgnoringAsciiCase(stem, ".prt")) {
-                    return new String[] {stem.substring(0, dot - 4) + "_proe" + path.substring(dot + 1) + ".prt", ".prt"};
-                }
-                return new String[] {stem + "_proe.prt", ".prt"};
-            }
-            case "getV5OutFileName":
-                return new String[] {dot < 0 ? path : path.substring(0, dot) + "_" + path.substring(dot + 1) + ".prt", ".prt"};
-            default: {
-                String extension = c.instances() > 0 ? ".CATProduct" : ".CATPart";
-                int slash = path.lastIndexOf('\\');
-                if (slash < 0) return new String[] {"", extension};
-                String relocated = c.arg2() + path.substring(slash);
-                int last = relocated.lastIndexOf('.');
-                return new String[] {last < 0 ? relocated : relocated.substring(0, last) + extension, extension};
-            }
-        }
-    }
-
-    private static boolean endsWithIgnoringAsciiCase(String s, String lowerSuffix) {
-        if (s.length() < lowerSuffix.length()) return false;
-        for (int i = 0; i < lowerSuffix.length(); i++) {
-            char c = s.charAt(s.length() - lowerSuffix.length() + i);
-            if ((c >= 'A' && c <= 'Z' ? (char) (c + 32) : c) != lowerSuffix.charAt(i)) return false;
-        }
-        return true;
-    }
-
-    /** The name as the rule makes it, then base S 1 ext ... base S 999 ext. */
-    private static List<String> candidates(Case c) {
-        String[] rule = ruleName(c);
-        int dot = rule[0].lastIndexOf('.');
-        String base = dot < 0 ? rule[0] : rule[0].substring(0, dot);
+    /**
+     * The candidates of a call whose first one is `first`: it, then base S 1
+     * ext ... base S 999 ext, base being it cut at its last '.', S the
+     * method's separator and ext its kind's extension.
+     */
+    private static List<String> candidates(Case c, String first) {
+        int dot = first.lastIndexOf('.');
+        String base = dot < 0 ? first : first.substring(0, dot);
         String separator = c.method().equals("getOutFileName") ? "_" : "-";
+        String extension = !c.method().equals("updateNameOfV5File") ? ".prt"
+                : c.instances() > 0 ? ".CATProduct" : ".CATPart";
         List<String> all = new ArrayList<>();
-        all.add(rule[0]);
-        for (int n = 1; n <= LAST_NUMBER; n++) all.add(base + separator + n + rule[1]);
+        all.add(first);
+        for (int n = 1; n <= LAST_NUMBER; n++) all.add(base + separator + n + extension);
         return all;
     }
 
@@ -254,22 +225,30 @@ public final class XelJNIProperty {
         return path != null && Files.exists(path, LinkOption.NOFOLLOW_LINKS);
     }
 
+    /** Makes the case's part file, for the host to count its instances in; false when Java cannot. */
+    private static boolean makePart(Case c) {
+        if (c.instances() < 0) return true;
+        try {
+            StringBuilder text = new StringBuilder();
+            for (int i = 0; i < c.instances(); i++) text.append("instance component").append(i).append('\n');
+            File part = new File(c.arg1());
+            if (!mkParent(part)) return false;
+            Files.writeString(part.toPath(), text, StandardCharsets.UTF_8);
+            return true;
+        } catch (IOException | InvalidPathException e) {
+            return false;
+        }
+    }
+
     /**
-     * Makes the case's part file and its taken candidates, in order; gives
-     * what each taken number holds, or null when Java cannot make one of
-     * them. A candidate under one made as a file or a link cannot be made and
-     * is left free, as Java then sees it.
+     * Makes the case's taken candidates, in order; gives what each taken
+     * number holds, or null when Java cannot make one of them. A candidate
+     * under one made as a file or a link cannot be made and is left free, as
+     * Java then sees it.
      */
-    private static SortedMap<Integer, String> make(Case c, List<String> candidates) {
+    private static SortedMap<Integer, String> makeTaken(Case c, List<String> candidates) {
         SortedMap<Integer, String> made = new TreeMap<>();
         try {
-            if (c.instances() >= 0) {
-                StringBuilder text = new StringBuilder();
-                for (int i = 0; i < c.instances(); i++) text.append("instance component").append(i).append('\n');
-                File part = new File(c.arg1());
-                if (!mkParent(part)) return null;
-                Files.writeString(part.toPath(), text, StandardCharsets.UTF_8);
-            }
             // No numbered name of an empty one lies inside the case's folder.
             if (candidates.get(0).isEmpty()) return made;
             for (int j = 0; j < c.taken().length; j++) {
@@ -362,9 +341,19 @@ public final class XelJNIProperty {
     // --- one case ---
 
     private static void runCase(long seed, int number, Case c) throws IOException {
+        // The first candidate, from a call before anything is there: before
+        // the case's folder too, which a name ending in '/' would name. A V5
+        // call needs its part file, which its output folder never holds.
+        String first = c.instances() < 0 ? call(c.method(), c.arg1(), c.arg2()) : null;
         if (!new File(c.folder()).mkdir()) throw new IOException("cannot make the case's folder " + c.folder());
-        List<String> candidates = candidates(c);
-        SortedMap<Integer, String> made = make(c, candidates);
+        SortedMap<Integer, String> made = null;
+        List<String> candidates = null;
+        if (makePart(c)) {
+            if (first == null) first = call(c.method(), c.arg1(), c.arg2());
+            if (first == null) throw new IllegalStateException("a call before anything was made gave null");
+            candidates = candidates(c, first);
+            made = makeTaken(c, candidates);
+        }
         if (made == null) {
             cannotMake++;
             removeFolder(c.folder());
@@ -381,19 +370,23 @@ public final class XelJNIProperty {
             removeFolder(c.folder());
             return;
         }
-        String got = NativeMethods.call(c.method(), c.arg1(), c.arg2());
+        String got = call(c.method(), c.arg1(), c.arg2());
         String want = candidates.get(free);
         if (want.equals(got) && (want.isEmpty() || !javaSeesTaken(got))) {
-            passed++;
+            pass();
             removeFolder(c.folder());
             return;
         }
-        failed++;
         String features = features(c, candidates.get(0));
         // The first few in full, and the first of each kind after them.
-        if (FAILED_BY_FEATURE.merge(features, 1, Integer::sum) > 1 && failed > FAILURES_SHOWN) return;
+        boolean shown = FAILED_BY_FEATURE.merge(features, 1, Integer::sum) == 1 || failures() < FAILURES_SHOWN;
         int gotIndex = got == null ? -1 : candidates.indexOf(got);
-        System.out.println("FAIL seed " + seed + " case " + number + " (" + features + "), " + where()
+        String report = "seed " + seed + " case " + number + " (" + features + ")";
+        if (!shown) {
+            fail(report);
+            return;
+        }
+        fail(report + ", " + where()
                 + "\n  call:  " + shownCall(c)
                 + "\n  made:  " + shownMade(c, made) + " (candidates: "
                 + literal(candidates.get(0)) + ", then " + literal(candidates.get(1)) + " numbered on)"
@@ -414,6 +407,7 @@ public final class XelJNIProperty {
         String all = c.arg1() + (c.arg2() == null ? "" : c.arg2());
         if (all.chars().anyMatch(ch -> ch >= 0x80)) holds.add("non-ASCII");
         if (holdsLoneSurrogate(all)) holds.add("lone surrogate");
+        if (all.indexOf('\u0000') >= 0) holds.add("U+0000");
         if (holds.isEmpty()) holds.add("ASCII");
         return String.join(", ", holds);
     }
@@ -428,13 +422,6 @@ public final class XelJNIProperty {
             }
         }
         return false;
-    }
-
-    private static String where() {
-        String locale = Stream.of("LC_ALL", "LC_CTYPE", "LANG").filter(v -> System.getenv(v) != null)
-                .map(v -> v + "=" + System.getenv(v)).collect(Collectors.joining(" "));
-        return (locale.isEmpty() ? "no locale variable" : locale) + ", JDK " + System.getProperty("java.version")
-                + ", sun.jnu.encoding " + System.getProperty("sun.jnu.encoding");
     }
 
     /** A string as a Java expression: escapes past printable ASCII, long runs of one character as repeat(). */
@@ -477,8 +464,6 @@ public final class XelJNIProperty {
     }
 
     private static void removeFolder(String folder) throws IOException {
-        try (Stream<Path> entries = Files.walk(Path.of(folder))) {
-            for (Path p : entries.sorted(Comparator.reverseOrder()).collect(Collectors.toList())) Files.delete(p);
-        }
+        removeTree(Path.of(folder), true);
     }
 }
