@@ -4,6 +4,7 @@
 #   libXelJNI-<version>-<platform>.zip (Windows) or .tar.gz (Linux):
 #     bin/libXelJNI.dll or lib/libXelJNI.so, stripped; java/xeljni.jar (the
 #     class the library serves, and the self-test) and java/xeljni-sources.jar;
+#     maven/, a Maven repository of com.xel:xeljni (scripts/pack-java);
 #     apart from them and labelled, development-stand-in/ with our stand-in
 #     for the host's libhostsvc, which a real installation takes from the host
 #     instead; LICENSE, CHANGELOG.md and BUILDINFO, the build record.
@@ -70,16 +71,20 @@ XEL_LIBRARY_DIR='${xel_library_dir}'
 XEL_ARCHIVE_TYPE='${xel_archive_type}'
 XEL_JAR='$<TARGET_PROPERTY:xeljni,JAR_FILE>'
 XEL_JAR_SOURCES='${XEL_JAR_SOURCES}'
+XEL_JAR_MANIFEST='${XEL_JAR_MANIFEST}'
+XEL_JAVADOC='${XEL_JAVADOC}'
+XEL_JAVA_RELEASE='${XEL_JAVA_RELEASE}'
 XEL_TOOLS='${xel_tools}'
 XEL_CMAKE='${CMAKE_COMMAND}'
 export XEL_SOURCE_DIR XEL_BUILD_DIR XEL_PROJECT_VERSION XEL_PLATFORM XEL_LIBRARY_DIR XEL_ARCHIVE_TYPE XEL_JAR XEL_JAR_SOURCES XEL_TOOLS XEL_CMAKE
+export XEL_JAR_MANIFEST XEL_JAVADOC XEL_JAVA_RELEASE
 exec '${PROJECT_SOURCE_DIR}/cmake/pack-release' \"$@\"
 ")
 add_custom_target(archives
   COMMAND sh ${xel_pack_archives} ${CMAKE_BINARY_DIR}
   COMMENT "Packing libXelJNI for ${xel_platform}"
   VERBATIM)
-add_dependencies(archives XelJNI xeljni)
+add_dependencies(archives XelJNI xeljni xeljni_javadoc)
 if(TARGET hostsvc)
   add_dependencies(archives hostsvc)
 endif()

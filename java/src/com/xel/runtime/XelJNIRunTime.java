@@ -25,8 +25,15 @@ package com.xel.runtime;
  * {@code xel.library} names one, and otherwise from {@code java.library.path}
  * under its platform file name: {@code libXelJNI.so} on Linux,
  * {@code libXelJNI.dll} on Windows. JDK 24 and later warn that a restricted
- * method was called unless the JVM runs with
- * {@code --enable-native-access=ALL-UNNAMED}.
+ * method was called unless the JVM grants this class native access:
+ * {@code --enable-native-access=ALL-UNNAMED} with the jar on the class path,
+ * {@code --enable-native-access=com.xel.runtime} with it on the module path.
+ *
+ * <p>A JVM binds a native library to one class loader: load this class
+ * through one (the application's class path, or an application server's
+ * shared library folder). In a second loader, while the first lives, its
+ * first use throws an {@link UnsatisfiedLinkError} ("already loaded in
+ * another classloader") and every later use a {@link NoClassDefFoundError}.
  *
  * <p>libXelJNI needs the host application's services library, libhostsvc,
  * when it loads: where that cannot be found, the first use of this class
@@ -37,6 +44,10 @@ package com.xel.runtime;
  * <p>The jar that ships holds this class compiled for the oldest Java
  * release its JDK can target (Java 7, for the JDK 17 that releases are built
  * with), so that the JVM of any converter can load it.
+ *
+ * <p>The names these calls return are free when they return, and nothing
+ * reserves them: where conversions run side by side, {@link OutputFiles}
+ * creates each file as it names it.
  */
 public final class XelJNIRunTime {
     static {
@@ -51,16 +62,36 @@ public final class XelJNIRunTime {
 
     private XelJNIRunTime() {}
 
-    /** {@code C:\data\bracket.prt.7} gives {@code C:\data\bracket_proe7.prt}, numbered "_1", "_2" ... when taken. */
+    /**
+     * Names the output file of a source part: {@code C:\data\bracket.prt.7} gives
+     * {@code C:\data\bracket_proe7.prt}, numbered "_1", "_2" ... when taken.
+     *
+     * @param path the source part's path
+     * @return the output path, free of existing files; null for a null {@code path}
+     *     or when the library's memory runs out
+     */
     public static native String getOutFileName(String path);
 
-    /** {@code C:\data\gear.CATPart} gives {@code C:\data\gear_CATPart.prt}, numbered "-1", "-2" ... when taken. */
+    /**
+     * Names the output file of a V5 file: {@code C:\data\gear.CATPart} gives
+     * {@code C:\data\gear_CATPart.prt}, numbered "-1", "-2" ... when taken.
+     *
+     * @param path the V5 file's path
+     * @return the output path, free of existing files; null for a null {@code path}
+     *     or when the library's memory runs out
+     */
     public static native String getV5OutFileName(String path);
 
     /**
-     * {@code C:\work\bracket.prt} with {@code D:\out} gives {@code D:\out\bracket.CATPart}, or
+     * Names the V5 file of a part in an output folder: {@code C:\work\bracket.prt} with
+     * {@code D:\out} gives {@code D:\out\bracket.CATPart}, or
      * {@code D:\out\bracket.CATProduct} when the host application finds component instances
      * in the part; numbered "-1", "-2" ... when taken.
+     *
+     * @param partPath the part file's path
+     * @param outDir the folder to write in, joined to the part's file name as given
+     * @return the output path, free of existing files; null when an argument is null
+     *     or the library's memory runs out
      */
     public static native String updateNameOfV5File(String partPath, String outDir);
 }

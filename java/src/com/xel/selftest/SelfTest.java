@@ -6,6 +6,9 @@ import java.io.File;
 import java.io.IOException;
 import java.io.InputStream;
 import java.io.PrintStream;
+import java.net.JarURLConnection;
+import java.net.URL;
+import java.net.URLConnection;
 import java.nio.file.FileVisitResult;
 import java.nio.file.Files;
 import java.nio.file.LinkOption;
@@ -19,6 +22,8 @@ import java.util.Map;
 import java.util.Set;
 import java.util.TreeMap;
 import java.util.TreeSet;
+import java.util.jar.Attributes;
+import java.util.jar.Manifest;
 
 /**
  * Proves libXelJNI on the machine it is installed on: runs the shared case
@@ -33,43 +38,60 @@ import java.util.TreeSet;
  *
  * The table's names are relative to the folder a case runs in, and a JVM
  * cannot change its own current folder, so the rows run in a second JVM,
- * started as this one was (its options, class path and library settings,
- * with relative paths made absolute), whose current folder is a new folder
- * under the system's temporary folder: each row starts with that folder
- * empty, it is emptied after each row and removed at the end. The library
- * can end that JVM (all 999 numbers taken) or crash it; this one then says
- * so.
+ * started as this one was (its options, class path and library settings),
+ * whose current folder is a new folder under the system's temporary folder:
+ * each row starts with that folder empty, it is emptied after each row and
+ * removed at the end. The library can end that JVM (all 999 numbers taken)
+ * or crash it; this one then says so.
  *
- * <p>Rows are left out, and counted, when they hold on another platform only,
- * hold bytes that no JVM sends, or need a symbolic link that this system does
- * not let Java make. The updateNameOfV5File rows need the development
- * stand-in libhostsvc, which counts a part file's "instance " lines; with
- * another libhostsvc (the host application's own) they are left out and the
- * self-test says so.
+ * <p>The second JVM finds the library as an application started where this
+ * one was would: the folders of java.library.path and the class path, and
+ * those the system's loader searches for libhostsvc (LD_LIBRARY_PATH, on
+ * Windows PATH), are made absolute against this JVM's current folder. The
+ * file xel.library names is passed on as it is, since System.load, and so
+ * every application, refuses a relative one.
  *
- * <p>Exit status: 0 when no row failed, 1 when a row failed or the test
- * could not run, 2 for a command line it does not know.
+ * <p>Rows for another platform, and rows of bytes that no JVM sends, are not
+ * run and are counted apart. Rows are left out, and counted, when they need
+ * what this installation lacks: a symbolic link that this system does not
+ * let Java make, or, for the updateNameOfV5File rows, the development
+ * stand-in libhostsvc, which counts a part file's "instance " lines (with
+ * another libhostsvc, the host application's own, they are left out and the
+ * self-test says so). The last line then says how many were left out.
+ *
+ * <p>Exit status: 0 when no row failed and none was left out (or
+ * --allow-left-out was given), 1 when a row failed, rows were left out or
+ * the test could not run, 2 for a command line it does not know.
  */
 public final class SelfTest {
     private static final String TABLE = "naming.tsv";
     private static final String CHILD = "--run-rows";
+    private static final String ALLOW_LEFT_OUT = "--allow-left-out";
     // The second JVM's statuses; any other means the library ended or crashed it.
     private static final int ALL_PASSED = 0;
     private static final int SOME_FAILED = 10;
     private static final int NOT_LOADED = 11;
+    private static final int SOME_LEFT_OUT = 12;
 
     private final PrintStream out = System.out;
     private int passed;
     private int failed;
+    private final Map<String, Integer> notHere = new TreeMap<String, Integer>();
     private final Map<String, Integer> leftOut = new TreeMap<String, Integer>();
+    private final boolean allowLeftOut;
 
-    private SelfTest() {}
+    private SelfTest(boolean allowLeftOut) {
+        this.allowLeftOut = allowLeftOut;
+    }
 
     public static void main(String[] args) throws Exception {
-        if (args.length == 1 && args[0].equals("--self-test")) {
-            System.exit(runInFreshFolder());
-        } else if (args.length == 1 && args[0].equals(CHILD)) {
-            System.exit(new SelfTest().runRows());
+        boolean allow = args.length == 2 && args[1].equals(ALLOW_LEFT_OUT);
+        if (args.length >= 1 && args[0].equals("--self-test") && (args.length == 1 || allow)) {
+            System.exit(runInFreshFolder(allow));
+        } else if (args.length >= 1 && args[0].equals(CHILD) && (args.length == 1 || allow)) {
+            System.exit(new SelfTest(allow).runRows());
+        } else if (args.length == 1 && args[0].equals("--version")) {
+            System.exit(printVersion());
         } else if (args.length == 1 && (args[0].equals("--help") || args[0].equals("-h"))) {
             System.out.print(usage());
         } else {
@@ -80,27 +102,58 @@ public final class SelfTest {
 
     private static String usage() {
         return "This jar holds com.xel.runtime.XelJNIRunTime, the Java side of libXelJNI.\n"
-                + "  java -Djava.library.path=FOLDER -jar xeljni.jar --self-test\n"
-                + "  java -Dxel.library=FILE -jar xeljni.jar --self-test\n"
+                + "  java -Djava.library.path=FOLDER -jar xeljni.jar --self-test [" + ALLOW_LEFT_OUT + "]\n"
+                + "  java -Dxel.library=FILE -jar xeljni.jar --self-test [" + ALLOW_LEFT_OUT + "]\n"
                 + "run the library's case table against the libXelJNI in FOLDER (or the file FILE)\n"
-                + "and print \"N passed, M failed\"; exit status 0 only when nothing failed.\n";
+                + "and print \"N passed, M failed\", and how many rows were left out if any; exit\n"
+                + "status 0 only when nothing failed and, unless " + ALLOW_LEFT_OUT + ", nothing was left out.\n"
+                + "  java -jar xeljni.jar --version\n"
+                + "print the version of libXelJNI this jar was packed with, and its commit.\n";
+    }
+
+    /** The version and commit that packing wrote into this jar's manifest. */
+    private static int printVersion() throws IOException {
+        Attributes manifest = ownManifest();
+        String version = manifest == null ? null : manifest.getValue(Attributes.Name.IMPLEMENTATION_VERSION);
+        if (version == null) {
+            System.out.println("libXelJNI: this jar's manifest names no version; only a packed jar has one");
+            return 1;
+        }
+        System.out.println("libXelJNI " + version + ", commit " + manifest.getValue("SCM-Revision"));
+        return 0;
+    }
+
+    /** The main attributes of the jar this class was loaded from; null when it came from no jar. */
+    private static Attributes ownManifest() throws IOException {
+        URL self = SelfTest.class.getResource("SelfTest.class");
+        if (self == null || !self.getProtocol().equals("jar")) return null;
+        URLConnection connection = self.openConnection();
+        // A cached jar stays open, and on Windows locked, after the JVM is done with it.
+        connection.setUseCaches(false);
+        Manifest manifest = ((JarURLConnection) connection).getManifest();
+        return manifest == null ? null : manifest.getMainAttributes();
     }
 
     // --- the first JVM: a fresh folder, and a second JVM that runs there ---
 
-    private static int runInFreshFolder() throws IOException, InterruptedException {
+    private static int runInFreshFolder(boolean allowLeftOut) throws IOException, InterruptedException {
         Path folder = Files.createTempDirectory("xeljni-self-test-");
         try {
-            ProcessBuilder child = new ProcessBuilder(childCommand()).directory(folder.toFile()).inheritIO();
+            ProcessBuilder child = new ProcessBuilder(childCommand(allowLeftOut)).directory(folder.toFile()).inheritIO();
+            Map<String, String> environment = child.environment();
             if (CaseTable.platformWord().equals("windows")) {
                 // Windows looks for a DLL's dependencies (libhostsvc.dll) in the
                 // current folder too; the second JVM's is another.
-                String path = System.getenv("PATH");
-                child.environment().put("PATH", absolute(".") + (path == null ? "" : File.pathSeparator + path));
+                String path = environment.get("PATH");
+                environment.put("PATH", absolute(".") + (path == null ? "" : ";" + absoluteSearchPath(path, ";")));
+            } else if (environment.containsKey("LD_LIBRARY_PATH")) {
+                // glibc's loader takes ';' between folders as well as ':'.
+                environment.put("LD_LIBRARY_PATH", absoluteSearchPath(environment.get("LD_LIBRARY_PATH"), "[:;]"));
             }
             int status = child.start().waitFor();
             switch (status) {
                 case ALL_PASSED: return 0;
+                case SOME_LEFT_OUT: return allowLeftOut ? 0 : 1;
                 case SOME_FAILED:
                 case NOT_LOADED: return 1;
                 default:
@@ -113,8 +166,8 @@ public final class SelfTest {
         }
     }
 
-    /** This JVM's command again, with the paths it was given made absolute, running the rows. */
-    private static List<String> childCommand() {
+    /** This JVM's command again, with the folders it was given made absolute, running the rows. */
+    private static List<String> childCommand(boolean allowLeftOut) {
         List<String> command = new ArrayList<String>();
         boolean windows = CaseTable.platformWord().equals("windows");
         command.add(System.getProperty("java.home") + File.separator + "bin" + File.separator
@@ -132,7 +185,7 @@ public final class SelfTest {
         // Later definitions win over those passed on above.
         command.add("-Djava.library.path=" + absolutePaths(System.getProperty("java.library.path", "")));
         String library = System.getProperty("xel.library");
-        if (library != null) command.add("-Dxel.library=" + absolute(library));
+        if (library != null) command.add("-Dxel.library=" + library);
         // The jar's manifest grants native access to "java -jar" alone (JDK 22
         // and later read it); JDK 24 and later warn without it.
         if (!nativeAccess && javaFeature() >= 22) command.add("--enable-native-access=ALL-UNNAMED");
@@ -140,6 +193,7 @@ public final class SelfTest {
         command.add(absolutePaths(System.getProperty("java.class.path", "")));
         command.add(SelfTest.class.getName());
         command.add(CHILD);
+        if (allowLeftOut) command.add(ALLOW_LEFT_OUT);
         return command;
     }
 
@@ -162,12 +216,37 @@ public final class SelfTest {
         }
     }
 
+    /** A Java path property's folders made absolute; the JVM reads an empty one as the current folder. */
     private static String absolutePaths(String paths) {
+        if (paths.isEmpty()) return paths;
         StringBuilder out = new StringBuilder();
-        for (String path : paths.split(File.pathSeparator)) {
-            if (path.isEmpty()) continue;
-            if (out.length() > 0) out.append(File.pathSeparator);
-            out.append(absolute(path));
+        String separator = "";
+        for (String path : paths.split(File.pathSeparator, -1)) {
+            out.append(separator);
+            separator = File.pathSeparator;
+            out.append(absolute(path.isEmpty() ? "." : path));
+        }
+        return out.toString();
+    }
+
+    /**
+     * The system loader's search path with its relative folders made absolute.
+     * An empty entry is the current folder to glibc's loader and nothing to
+     * Windows'; a folder in quotes (Windows) or holding a token the loader
+     * expands ($ORIGIN) stays as it is.
+     */
+    private static String absoluteSearchPath(String paths, String separators) {
+        boolean windows = CaseTable.platformWord().equals("windows");
+        StringBuilder out = new StringBuilder();
+        String separator = "";
+        for (String path : paths.split(separators, -1)) {
+            out.append(separator);
+            separator = windows ? ";" : ":";
+            if (path.isEmpty() && windows || path.startsWith("\"") || path.contains("$") || new File(path).isAbsolute()) {
+                out.append(path);
+            } else {
+                out.append(absolute(path.isEmpty() ? "." : path));
+            }
         }
         return out.toString();
     }
@@ -219,7 +298,7 @@ public final class SelfTest {
             return SOME_FAILED;
         }
         cases = CaseTable.readTable(table, "jar:" + TABLE, "", rawBytes);
-        if (rawBytes[0] > 0) leave(rawBytes[0], "with bytes that no JVM sends");
+        if (rawBytes[0] > 0) count(notHere, rawBytes[0], "with bytes that no JVM sends");
         if (!empty(work)) {
             out.println("FAIL the folder " + work + " is not empty");
             return SOME_FAILED;
@@ -230,7 +309,7 @@ public final class SelfTest {
 
         for (CaseTable.Case c : cases) {
             if (!c.holdsHere()) {
-                leave(1, "for another platform");
+                count(notHere, 1, "for another platform");
                 continue;
             }
             if (c.method().equals("updateNameOfV5File") && !standIn) {
@@ -249,12 +328,28 @@ public final class SelfTest {
                     + " file's \"instance \" lines), so the updateNameOfV5File rows are left out. To run them, put the"
                     + " archive's development-stand-in/ libhostsvc where libXelJNI finds it for this test alone.");
         }
-        for (Map.Entry<String, Integer> reason : leftOut.entrySet()) {
-            int rows = reason.getValue();
-            out.println("left out: " + rows + (rows == 1 ? " row (" : " rows (") + reason.getKey() + ")");
+        printCounts("not run here", notHere);
+        int rowsLeftOut = printCounts("left out", leftOut);
+        if (rowsLeftOut == 0) {
+            out.println(passed + " passed, " + failed + " failed");
+            return failed == 0 ? ALL_PASSED : SOME_FAILED;
         }
-        out.println(passed + " passed, " + failed + " failed");
-        return failed == 0 ? ALL_PASSED : SOME_FAILED;
+        if (!allowLeftOut) {
+            out.println("Rows that hold here were left out, so this installation is not proven in full: give it what"
+                    + " they need (see above), or accept it as it is with --self-test " + ALLOW_LEFT_OUT + ".");
+        }
+        out.println(passed + " passed, " + failed + " failed, " + rowsLeftOut + " left out");
+        return failed == 0 ? SOME_LEFT_OUT : SOME_FAILED;
+    }
+
+    private int printCounts(String what, Map<String, Integer> counts) {
+        int total = 0;
+        for (Map.Entry<String, Integer> reason : counts.entrySet()) {
+            int rows = reason.getValue();
+            total += rows;
+            out.println(what + ": " + rows + (rows == 1 ? " row (" : " rows (") + reason.getKey() + ")");
+        }
+        return total;
     }
 
     /** Loads the library as any caller does, through the class's first use; says why when it cannot. */
@@ -276,6 +371,9 @@ public final class SelfTest {
             } else if (message.contains("java.library.path")) {
                 out.println("Name the folder that holds the library with -Djava.library.path=FOLDER, or the file"
                         + " with -Dxel.library=FILE.");
+            } else if (message.contains("absolute path")) {
+                out.println("xel.library must name the library's file by its absolute path: System.load, and so every"
+                        + " application, refuses a relative one.");
             }
             return false;
         }
@@ -354,8 +452,12 @@ public final class SelfTest {
     }
 
     private void leave(int rows, String reason) {
-        Integer count = leftOut.get(reason);
-        leftOut.put(reason, (count == null ? 0 : count) + rows);
+        count(leftOut, rows, reason);
+    }
+
+    private static void count(Map<String, Integer> counts, int rows, String reason) {
+        Integer count = counts.get(reason);
+        counts.put(reason, (count == null ? 0 : count) + rows);
     }
 
     private static boolean isAscii(String text) {

@@ -1,0 +1,137 @@
+// SPDX-License-Identifier: Apache-2.0
+package com.xel.runtime;
+
+import java.io.File;
+import java.io.IOException;
+import java.util.Objects;
+
+/**
+ * Output files that no other conversion can take: each method asks
+ * {@link XelJNIRunTime} for the name, as its native method of the same role
+ * does, and creates the file under it at once, empty, in one step that fails
+ * when anything exists there. When another thread or process made a file
+ * under the name between the two steps, it asks again, and the library,
+ * which now sees that file, names the next one. The name that comes back is
+ * a file this call made and no other call of any process can be handed.
+ *
+ * <p>Use these where conversions run side by side: several threads or
+ * processes that may name the same part in the same folder at the same
+ * time. The native methods alone reserve nothing, so two such conversions
+ * can be handed the same free name and the second to write overwrites the
+ * first.
+ *
+ * <p>The file is created as {@link java.io.File} opens it (its path
+ * normalised and its name spelled in the JVM's file-name encoding), which is
+ * the file libXelJNI tested: write it with {@link java.io.FileOutputStream}
+ * or {@link java.io.FileWriter} under the name returned. If the conversion
+ * then fails, delete the file, or the next conversion of the part is
+ * numbered after it.
+ *
+ * <p>Each method ends the process as its native method does when all 999
+ * numbers are taken, and throws an {@link IOException} that names the file
+ * when it cannot be created (a missing folder, no permission to write, a
+ * name no file can hold), and when the library names no file (its memory ran
+ * out), or names files that java.io finds taken at each of 1000 tries, which
+ * only a folder that changes under it all that time gives.
+ */
+public final class OutputFiles {
+    /** The name and its 999 numbered variants: a call that needs more is not losing races. */
+    static final int MOST_TRIES = 1000;
+
+    private OutputFiles() {}
+
+    /**
+     * Creates the output file of a source part, named as
+     * {@link XelJNIRunTime#getOutFileName}: {@code C:\data\bracket.prt.7} gives
+     * {@code C:\data\bracket_proe7.prt}, or {@code bracket_proe7_1.prt} and on when taken.
+     *
+     * @param path the source part's path
+     * @return the path of the file made, empty
+     * @throws IOException if the file cannot be created; the message names it
+     * @throws NullPointerException if {@code path} is null
+     */
+    public static String createOutFile(final String path) throws IOException {
+        Objects.requireNonNull(path, "path");
+        return create(new Naming() {
+            @Override
+            public String next() {
+                return XelJNIRunTime.getOutFileName(path);
+            }
+        }, path);
+    }
+
+    /**
+     * Creates the output file of a V5 file, named as
+     * {@link XelJNIRunTime#getV5OutFileName}: {@code C:\data\gear.CATPart} gives
+     * {@code C:\data\gear_CATPart.prt}, or {@code gear_CATPart-1.prt} and on when taken.
+     *
+     * @param path the V5 file's path
+     * @return the path of the file made, empty
+     * @throws IOException if the file cannot be created; the message names it
+     * @throws NullPointerException if {@code path} is null
+     */
+    public static String createV5OutFile(final String path) throws IOException {
+        Objects.requireNonNull(path, "path");
+        return create(new Naming() {
+            @Override
+            public String next() {
+                return XelJNIRunTime.getV5OutFileName(path);
+            }
+        }, path);
+    }
+
+    /**
+     * Creates the V5 file of a part in an output folder, named as
+     * {@link XelJNIRunTime#updateNameOfV5File}: {@code C:\work\bracket.prt} with
+     * {@code D:\out} gives {@code D:\out\bracket.CATPart}, or {@code .CATProduct} when the
+     * host application finds component instances in the part; {@code bracket-1.CATPart}
+     * and on when taken.
+     *
+     * @param partPath the part file's path
+     * @param outDir the folder to write in
+     * @return the path of the file made, empty
+     * @throws IOException if the file cannot be created; the message names it
+     * @throws NullPointerException if either argument is null
+     */
+    public static String createV5File(final String partPath, final String outDir) throws IOException {
+        Objects.requireNonNull(partPath, "partPath");
+        Objects.requireNonNull(outDir, "outDir");
+        return create(new Naming() {
+            @Override
+            public String next() {
+                return XelJNIRunTime.updateNameOfV5File(partPath, outDir);
+            }
+        }, partPath);
+    }
+
+    /** One naming call, asked again after each lost race. */
+    interface Naming {
+        String next();
+    }
+
+    /**
+     * Asks for a name and creates its file until one is made. createNewFile
+     * is the one atomic create that opens the name as java.io does: NIO's
+     * Files.createFile encodes strictly and throws for a character the
+     * file-name encoding lacks, where java.io, and so libXelJNI's test and the
+     * converter's FileOutputStream, write '?'.
+     */
+    static String create(Naming naming, String source) throws IOException {
+        String name = null;
+        for (int tries = 0; tries < MOST_TRIES; tries++) {
+            name = naming.next();
+            if (name == null) {
+                throw new IOException("libXelJNI gave no output name for '" + source + "': its memory ran out");
+            }
+            boolean made;
+            try {
+                made = new File(name).createNewFile();
+            } catch (IOException e) {
+                throw new IOException("cannot create '" + name + "': " + e.getMessage(), e);
+            }
+            if (made) return name;
+        }
+        throw new IOException("cannot create an output file for '" + source + "': each of the " + MOST_TRIES
+                + " names libXelJNI gave was taken when created, the last '" + name + "'");
+    }
+}
