@@ -12,7 +12,8 @@
 #     the first it lands beside its library, where gdb looks for the file
 #     that the library's .gnu_debuglink names; LICENSE and BUILDINFO too.
 # <version> is the project's version on a commit tagged v<version>, and a
-# snapshot's name otherwise (scripts/release-version).
+# snapshot's name otherwise: the one the build gave its libraries
+# (cmake/build-version.cmake).
 # `cmake --build <tree> --target archives` writes both into the build tree;
 # `sh <tree>/pack-archives FOLDER` into another folder (the tests do).
 # The libraries are stripped as they are linked (cmake/shipped-library.cmake).
@@ -65,6 +66,7 @@ file(GENERATE OUTPUT ${xel_pack_archives} CONTENT "#!/bin/sh
 XEL_SOURCE_DIR='${PROJECT_SOURCE_DIR}'
 XEL_BUILD_DIR='${CMAKE_BINARY_DIR}'
 XEL_PROJECT_VERSION='${PROJECT_VERSION}'
+XEL_BUILD_VERSION_FILE='${XEL_BUILD_VERSION_FILE}'
 XEL_PLATFORM='${xel_platform}'
 XEL_LIBRARY_DIR='${xel_library_dir}'
 XEL_ARCHIVE_TYPE='${xel_archive_type}'
@@ -72,7 +74,7 @@ XEL_JAR='$<TARGET_PROPERTY:xeljni,JAR_FILE>'
 XEL_JAR_SOURCES='${XEL_JAR_SOURCES}'
 XEL_TOOLS='${xel_tools}'
 XEL_CMAKE='${CMAKE_COMMAND}'
-export XEL_SOURCE_DIR XEL_BUILD_DIR XEL_PROJECT_VERSION XEL_PLATFORM XEL_LIBRARY_DIR XEL_ARCHIVE_TYPE XEL_JAR XEL_JAR_SOURCES XEL_TOOLS XEL_CMAKE
+export XEL_SOURCE_DIR XEL_BUILD_DIR XEL_PROJECT_VERSION XEL_BUILD_VERSION_FILE XEL_PLATFORM XEL_LIBRARY_DIR XEL_ARCHIVE_TYPE XEL_JAR XEL_JAR_SOURCES XEL_TOOLS XEL_CMAKE
 exec '${PROJECT_SOURCE_DIR}/scripts/pack-release' \"$@\"
 ")
 add_custom_target(archives
