@@ -8,9 +8,6 @@ include_guard(GLOBAL)
 # Makes `target` (a shared library of this directory) a library that ships,
 # described as `description` in its Windows version resource.
 #
-# The version string is compiled in on every platform; on Windows, so is the
-# version resource.
-#
 # Every link moves the library's debug information to <library>.debug beside
 # it and leaves the library stripped, with a .gnu_debuglink to that file:
 # the build tree tests the very bytes that ship, and gdb, valgrind and perf
