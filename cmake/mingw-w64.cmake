@@ -24,6 +24,7 @@ set(CMAKE_MODULE_LINKER_FLAGS_INIT -static)
 
 # Tests run under wine, in a wine prefix of the build tree's own, so that a
 # build never reads or changes the user's ~/.wine.
-set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-run ${CMAKE_BINARY_DIR}/wine-prefix)
+get_filename_component(xel_wine_run ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run ABSOLUTE)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${xel_wine_run} ${CMAKE_BINARY_DIR}/wine-prefix)
 # Made by running the emulator with no program; the build does so up front.
 set(XEL_EMULATOR_READY ${CMAKE_BINARY_DIR}/wine-prefix/.ready)

@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: Apache-2.0
-# What ships: two archives per platform, packed by cmake/pack-release so
+# What ships: two archives per platform, packed by scripts/pack-release so
 # that one commit gives the same bytes wherever and whenever it is packed.
 #   libXelJNI-<version>-<platform>.zip (Windows) or .tar.gz (Linux):
 #     bin/libXelJNI.dll or lib/libXelJNI.so, stripped; java/xeljni.jar (the
@@ -13,7 +13,8 @@
 #     the first it lands beside its library, where gdb looks for the file
 #     that the library's .gnu_debuglink names; LICENSE and BUILDINFO too.
 # <version> is the project's version on a commit tagged v<version>, and a
-# snapshot's name otherwise (cmake/release-version).
+# snapshot's name otherwise: the one the build gave its libraries
+# (cmake/build-version.cmake).
 # `cmake --build <tree> --target archives` writes both into the build tree;
 # `sh <tree>/pack-archives FOLDER` into another folder (the tests do).
 # The libraries are stripped as they are linked (cmake/shipped-library.cmake).
@@ -61,11 +62,12 @@ list(JOIN xel_tools " " xel_tools)
 set(xel_pack_archives ${CMAKE_BINARY_DIR}/pack-archives)
 file(GENERATE OUTPUT ${xel_pack_archives} CONTENT "#!/bin/sh
 # Made by cmake/packaging.cmake: packs this build tree's two archives into
-# the folder given, with cmake/pack-release.
+# the folder given, with scripts/pack-release.
 #   sh pack-archives FOLDER
 XEL_SOURCE_DIR='${PROJECT_SOURCE_DIR}'
 XEL_BUILD_DIR='${CMAKE_BINARY_DIR}'
 XEL_PROJECT_VERSION='${PROJECT_VERSION}'
+XEL_BUILD_VERSION_FILE='${XEL_BUILD_VERSION_FILE}'
 XEL_PLATFORM='${xel_platform}'
 XEL_LIBRARY_DIR='${xel_library_dir}'
 XEL_ARCHIVE_TYPE='${xel_archive_type}'
@@ -76,9 +78,9 @@ XEL_JAVADOC='${XEL_JAVADOC}'
 XEL_JAVA_RELEASE='${XEL_JAVA_RELEASE}'
 XEL_TOOLS='${xel_tools}'
 XEL_CMAKE='${CMAKE_COMMAND}'
-export XEL_SOURCE_DIR XEL_BUILD_DIR XEL_PROJECT_VERSION XEL_PLATFORM XEL_LIBRARY_DIR XEL_ARCHIVE_TYPE XEL_JAR XEL_JAR_SOURCES XEL_TOOLS XEL_CMAKE
+export XEL_SOURCE_DIR XEL_BUILD_DIR XEL_PROJECT_VERSION XEL_BUILD_VERSION_FILE XEL_PLATFORM XEL_LIBRARY_DIR XEL_ARCHIVE_TYPE XEL_JAR XEL_JAR_SOURCES XEL_TOOLS XEL_CMAKE
 export XEL_JAR_MANIFEST XEL_JAVADOC XEL_JAVA_RELEASE
-exec '${PROJECT_SOURCE_DIR}/cmake/pack-release' \"$@\"
+exec '${PROJECT_SOURCE_DIR}/scripts/pack-release' \"$@\"
 ")
 add_custom_target(archives
   COMMAND sh ${xel_pack_archives} ${CMAKE_BINARY_DIR}

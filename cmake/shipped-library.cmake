@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: Apache-2.0
-# What every library that ships gets: on Windows a version resource from the
-# project's one version number, and on every platform its debug information
+# What every library that ships gets: the version it ships as
+# (cmake/build-version.cmake), as a string that `strings` finds and on
+# Windows in a version resource, and on every platform its debug information
 # split off at link time.
 include_guard(GLOBAL)
 
@@ -13,6 +14,9 @@ include_guard(GLOBAL)
 # still find the symbols. A sanitized or fuzzing build ships nothing and
 # keeps its symbols in place, where the sanitizers' reports look for them.
 function(xel_ship_library target description)
+  target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/version-string.cpp)
+  target_include_directories(${target} PRIVATE ${XEL_BUILD_VERSION_DIR})
+  add_dependencies(${target} xel_build_version)
   if(WIN32)
     # Both architectures' DLLs have one name; the description tells them apart.
     if(CMAKE_SIZEOF_VOID_P EQUAL 4)
@@ -31,6 +35,10 @@ function(xel_ship_library target description)
     # Compiled on its own, so that the target's compiler options (warnings,
     # which windres does not take) never reach the resource compiler.
     add_library(${target}_version OBJECT ${rc})
+    target_include_directories(${target}_version PRIVATE ${XEL_BUILD_VERSION_DIR})
+    add_dependencies(${target}_version xel_build_version)
+    # windres names no header it reads, so the build is told which one.
+    set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS ${XEL_BUILD_VERSION_HEADER})
     target_sources(${target} PRIVATE $<TARGET_OBJECTS:${target}_version>)
   endif()
 

@@ -46,6 +46,8 @@ public final class XelJNIBadInputs extends JvmSuite {
      */
     private static void foldersWithoutPermission() throws Exception {
         Path stage = Files.createTempDirectory("xel-nobody-");
+        Path work = stage.resolve("work");
+        String[][] folders = {{"none", "---------"}, {"noread", "--x--x--x"}, {"nosearch", "r--r--r--"}};
         try {
             List<String> classPath = new ArrayList<>();
             for (String entry : System.getProperty("java.class.path").split(File.pathSeparator)) {
@@ -60,13 +62,12 @@ public final class XelJNIBadInputs extends JvmSuite {
                         Files.copy(so, libraries.resolve(so.getFileName()));
                 }
             }
-            Path work = Files.createDirectory(stage.resolve("work"));
+            Files.createDirectory(work);
             try (Stream<Path> all = Files.walk(stage)) {
                 for (Path p : all.collect(Collectors.toList()))
                     Files.setPosixFilePermissions(p, PosixFilePermissions.fromString(Files.isDirectory(p) ? "rwxr-xr-x" : "rw-r--r--"));
             }
 
-            String[][] folders = {{"none", "---------"}, {"noread", "--x--x--x"}, {"nosearch", "r--r--r--"}};
             for (String[] f : folders) {
                 Path folder = Files.createDirectory(work.resolve(f[0]));
                 Files.createFile(folder.resolve("b_proe1.prt"));
@@ -85,6 +86,11 @@ public final class XelJNIBadInputs extends JvmSuite {
                 check("folder " + c[0] + who, r.out, c[1]);
             }
         } finally {
+            // Opened up before the walk: only root can list them as they are.
+            for (String[] f : folders) {
+                Path folder = work.resolve(f[0]);
+                if (Files.isDirectory(folder)) Files.setPosixFilePermissions(folder, PosixFilePermissions.fromString("rwx------"));
+            }
             try (Stream<Path> all = Files.walk(stage)) {
                 for (Path p : all.filter(Files::isDirectory).collect(Collectors.toList()))
                     Files.setPosixFilePermissions(p, PosixFilePermissions.fromString("rwx------"));

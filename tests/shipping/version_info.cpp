@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: Apache-2.0
 // Reads a DLL's version resource through the Windows API, as Explorer's
-// Details page and installers do, and holds it to the project's version
-// (given at build time), the file's own name, some words of its
-// description, and the project's company name and copyright.
+// Details page and installers do, and holds it to the version the build
+// ships as (xel_build_version.h), the file's own name, some words of its
+// description, and the project's company name and copyright: the strings
+// name the whole version, the four numbers its first three and 0, and the
+// pre-release flag is set exactly when the version is a snapshot's (any
+// suffix after the three numbers).
 //   version_info DLL ORIGINAL_FILENAME [DESCRIPTION_WORDS...]
 // Prints what it reads; each mismatch is a "FAIL " line and exit status 1.
 #include <windows.h>
@@ -10,6 +13,8 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "xel_build_version.h"
 
 namespace {
 
@@ -78,15 +83,26 @@ int main(int argc, char** argv) {
         return 1;
     }
     const auto* fixed = static_cast<const VS_FIXEDFILEINFO*>(value);
-    const DWORD wantMs = MAKELONG(XEL_VERSION_MINOR, XEL_VERSION_MAJOR);
-    const DWORD wantLs = MAKELONG(0, XEL_VERSION_PATCH);
+    unsigned major = 0, minor = 0, patch = 0;
+    int numbersEnd = 0;
+    if (std::sscanf(XEL_BUILD_VERSION, "%u.%u.%u%n", &major, &minor, &patch, &numbersEnd) != 3) {
+        std::printf("FAIL the build's version " XEL_BUILD_VERSION " does not start with three numbers\n");
+        return 1;
+    }
+    const bool snapshot = XEL_BUILD_VERSION[numbersEnd] != '\0';
+    const DWORD wantMs = MAKELONG(minor, major);
+    const DWORD wantLs = MAKELONG(0, patch);
     std::printf("FILEVERSION %u.%u.%u.%u\n", HIWORD(fixed->dwFileVersionMS), LOWORD(fixed->dwFileVersionMS),
                 HIWORD(fixed->dwFileVersionLS), LOWORD(fixed->dwFileVersionLS));
+    std::printf("FILEFLAGS 0x%lx\n", fixed->dwFileFlags & fixed->dwFileFlagsMask);
     expect(fixed->dwSignature == VS_FFI_SIGNATURE, "fixed file information without its signature");
-    expect(fixed->dwFileVersionMS == wantMs && fixed->dwFileVersionLS == wantLs,
-           "FILEVERSION is not " XEL_VERSION ".0");
+    const std::string numbers = std::string(XEL_BUILD_VERSION, numbersEnd) + ".0";
+    expect(fixed->dwFileVersionMS == wantMs && fixed->dwFileVersionLS == wantLs, "FILEVERSION is not " + numbers);
     expect(fixed->dwProductVersionMS == wantMs && fixed->dwProductVersionLS == wantLs,
-           "PRODUCTVERSION is not " XEL_VERSION ".0");
+           "PRODUCTVERSION is not " + numbers);
+    expect((fixed->dwFileFlags & fixed->dwFileFlagsMask) == (snapshot ? VS_FF_PRERELEASE : 0),
+           snapshot ? "FILEFLAGS is not VS_FF_PRERELEASE alone, for the snapshot " XEL_BUILD_VERSION
+                    : "FILEFLAGS is not 0, for the release " XEL_BUILD_VERSION);
     expect(fixed->dwFileType == VFT_DLL, "the file type is not a DLL");
 
     // The strings are found through the language and code page the resource
@@ -104,8 +120,10 @@ int main(int argc, char** argv) {
     for (const wchar_t* name : names) {
         std::printf("%s: %s\n", narrow(name).c_str(), narrow(stringValue(block, table, name)).c_str());
     }
-    expect(stringValue(block, table, L"FileVersion") == widen(XEL_VERSION), "FileVersion is not " XEL_VERSION);
-    expect(stringValue(block, table, L"ProductVersion") == widen(XEL_VERSION), "ProductVersion is not " XEL_VERSION);
+    expect(stringValue(block, table, L"FileVersion") == widen(XEL_BUILD_VERSION),
+           "FileVersion is not " XEL_BUILD_VERSION);
+    expect(stringValue(block, table, L"ProductVersion") == widen(XEL_BUILD_VERSION),
+           "ProductVersion is not " XEL_BUILD_VERSION);
     expect(stringValue(block, table, L"ProductName") == L"libXelJNI", "ProductName is not libXelJNI");
     expect(stringValue(block, table, L"CompanyName") == L"The libXelJNI authors",
            "CompanyName is not \"The libXelJNI authors\"");
