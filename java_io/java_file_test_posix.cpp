@@ -7,6 +7,7 @@
 // own function, the one java.io itself calls.
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cstring>
 
 #include "java_file_test.h"
@@ -62,6 +63,26 @@ void spellThroughJvm(JNIEnv* env, const std::pmr::string& text, std::pmr::string
     JNU_ReleaseStringPlatformChars(env, string, bytes);
 }
 
+// Whether the JVM spells file names in UTF-8, as it does under a UTF-8
+// locale (and, from JDK 18 on, under one whose codeset Java has no charset
+// for). A string holding no surrogate is then spelled as its modified UTF-8
+// stands, and asking the JVM would only cost time. The JVM chooses its
+// file-name encoding as it starts and never again, and a process holds one
+// JVM, so it is asked once, with a string only UTF-8 spells so: a Latin-1
+// letter, a CJK one, a supplementary character and a lone surrogate.
+bool jvmSpellsUtf8(JNIEnv* env, std::pmr::string& scratch) {
+    static std::atomic<int> known{0};  // 1 yes, -1 no, 0 not asked yet
+    int answer = known.load(std::memory_order_relaxed);
+    if (answer == 0) {
+        const std::pmr::string probe("\xC3\xA9\xE4\xB8\xAD\xED\xA0\xBD\xED\xB8\x80\xED\xA0\x80",
+                                     scratch.get_allocator());
+        spellThroughJvm(env, probe, scratch);
+        answer = scratch == "\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80?" ? 1 : -1;
+        known.store(answer, std::memory_order_relaxed);
+    }
+    return answer == 1;
+}
+
 }  // namespace
 
 JavaFileTest::JavaFileTest(JNIEnv* env, std::pmr::polymorphic_allocator<char> storage)
@@ -74,24 +95,33 @@ bool JavaFileTest::operator()(std::string_view javaString) {
     if (std::memchr(javaString.data(), 0, javaString.size()) != nullptr) return false;
     normalizeUnixPath(javaString, path_);
     if (isPlainAscii(path_)) return somethingAt(path_.c_str());
-    bool holdsNul = false;
-    // No JVM hands out bytes that do not decode, so no Java program can have
-    // made a file by them; a POSIX file system names files by bytes, so such
-    // a name is tested as it stands.
-    if (!forEachModifiedUtf8Unit(path_, [&](char16_t unit) { holdsNul = holdsNul || unit == 0; }))
-        return somethingAt(path_.c_str());
-    // java.io refuses a path holding U+0000, so nothing is there.
-    if (holdsNul) return false;
     // The JVM spells a path character by character, in an encoding that
     // holds ASCII as it stands (as every locale's codeset does), so a path is
     // its head, up to its last character past ASCII, spelled by the JVM, then
     // the rest as it stands. A search's candidates differ only after their
-    // head, so the JVM spells it once a search.
+    // head, so the head is looked at, and spelled by the JVM, once a search.
     std::size_t headEnd = path_.size();
     while (static_cast<unsigned char>(path_[headEnd - 1]) < 0x80) --headEnd;
-    if (std::string_view(path_).substr(0, headEnd) != head_) {
-        head_.assign(path_, 0, headEnd);
-        spellThroughJvm(env_, head_, spelledHead_);
+    const std::string_view head = std::string_view(path_).substr(0, headEnd);
+    if (head != head_) {
+        bool holdsNul = false;
+        bool holdsSurrogate = false;
+        // No JVM hands out bytes that do not decode, so no Java program can
+        // have made a file by them; a POSIX file system names files by bytes,
+        // so such a name is tested as it stands.
+        if (!forEachModifiedUtf8Unit(head, [&](char16_t unit) {
+                holdsNul = holdsNul || unit == 0;
+                holdsSurrogate = holdsSurrogate || (unit >= 0xD800 && unit <= 0xDFFF);
+            }))
+            return somethingAt(path_.c_str());
+        // java.io refuses a path holding U+0000, so nothing is there.
+        if (holdsNul) return false;
+        head_.assign(head);
+        if (!holdsSurrogate && jvmSpellsUtf8(env_, spelledHead_)) {
+            spelledHead_.assign(head_);
+        } else {
+            spellThroughJvm(env_, head_, spelledHead_);
+        }
     }
     asked_.assign(spelledHead_);
     asked_.append(path_, headEnd);

@@ -196,10 +196,19 @@ const char* JNICALL FakeJvm::spellFileName(JNIEnv* env, jstring s, jboolean* isC
     }
     jvm.record("JNU_GetStringPlatformChars");
     if (jvm.failSpelling_) return nullptr;
-    const std::string& text = *reinterpret_cast<const std::string*>(s);
-    const std::string spelled =
-        jvm.fileNames_ == FileNames::kLatin1 ? javaIoLatin1FileNameOf(text) : javaIoFileNameOf(text);
-    const char* bytes = handOut(spelled, jvm.outstandingSpellings_, isCopy);
+    // The library hands over only strings a JVM could hold. The room the
+    // spelling is made in is kept, so that a benchmark through this JVM
+    // weighs the library more than the stand-in.
+    if (!decodeModifiedUtf8(*reinterpret_cast<const std::string*>(s), jvm.units_)) {
+        std::fputs("fake JVM: JNU_GetStringPlatformChars of bytes no JVM could hold\n", stderr);
+        std::abort();
+    }
+    if (jvm.fileNames_ == FileNames::kLatin1) {
+        javaIoLatin1FileName(jvm.units_, jvm.spelled_);
+    } else {
+        javaIoFileName(jvm.units_, jvm.spelled_);
+    }
+    const char* bytes = handOut(jvm.spelled_, jvm.outstandingSpellings_, isCopy);
     if (bytes != nullptr) ++jvm.namesSpelled_;
     return bytes;
 }

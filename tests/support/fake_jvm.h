@@ -100,6 +100,8 @@ private:
     std::vector<jobject> undeleted_;  // made by NewStringUTF
     std::string log_;
     FileNames fileNames_;
+    std::u16string units_;  // the string a spelling is made of,
+    std::string spelled_;   // and the spelling, their room kept
     bool failGetChars_ = false;
     bool failSpelling_ = false;
     int charsTaken_ = 0;

@@ -42,6 +42,12 @@ bool decodeModifiedUtf8(std::string_view bytes, std::u16string& units) {
 
 std::string javaIoFileName(std::u16string_view units) {
     std::string out;
+    javaIoFileName(units, out);
+    return out;
+}
+
+void javaIoFileName(std::u16string_view units, std::string& out) {
+    out.clear();
     for (std::size_t i = 0; i < units.size(); ++i) {
         const char32_t u = units[i];
         if (isSurrogate(u, 0xD800) && i + 1 < units.size() && isSurrogate(units[i + 1], 0xDC00)) {
@@ -52,7 +58,6 @@ std::string javaIoFileName(std::u16string_view units) {
             appendUtf8(out, u);
         }
     }
-    return out;
 }
 
 std::string javaIoFileNameOf(std::string_view bytes) {
@@ -64,8 +69,13 @@ std::string javaIoLatin1FileNameOf(std::string_view bytes) {
     std::u16string units;
     if (!decodeModifiedUtf8(bytes, units)) return std::string(bytes);
     std::string out;
-    for (const char16_t unit : units) out += unit <= 0xFF ? static_cast<char>(unit) : '?';
+    javaIoLatin1FileName(units, out);
     return out;
+}
+
+void javaIoLatin1FileName(std::u16string_view units, std::string& out) {
+    out.clear();
+    for (const char16_t unit : units) out += unit <= 0xFF ? static_cast<char>(unit) : '?';
 }
 
 }  // namespace fakejvm

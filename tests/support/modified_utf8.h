@@ -40,6 +40,12 @@ bool decodeModifiedUtf8(std::string_view bytes, std::u16string& units);
 /// character, and a surrogate without its partner as '?'.
 std::string javaIoFileName(std::u16string_view units);
 
+/// javaIoFileName, into `out` (whose room is reused) instead.
+void javaIoFileName(std::u16string_view units, std::string& out);
+
+/// javaIoLatin1FileNameOf's units: each unit past U+00FF as '?', into `out`.
+void javaIoLatin1FileName(std::u16string_view units, std::string& out);
+
 /// javaIoFileName of the string whose modified UTF-8 is `bytes`; bytes that
 /// no JVM sends are taken as they are, as a POSIX file system takes them.
 std::string javaIoFileNameOf(std::string_view bytes);

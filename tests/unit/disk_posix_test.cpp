@@ -68,22 +68,28 @@ TEST_F(OnDisk, TestsThePathJavaIoNormalisesTo) {
     EXPECT_FALSE(nameExists(path("customer\\"))) << "a backslash is part of the name";
 }
 
-TEST_F(OnDisk, AsksTheJvmToSpellOnlyWhatIsNotPlainAscii) {
+// A JVM whose file names are UTF-8 (as this fake one's are) spells a string
+// without surrogates as its modified UTF-8 stands; what holds one it spells
+// itself.
+TEST_F(OnDisk, AsksTheJvmToSpellOnlyWhatItsUtf8CannotTell) {
+    const std::string smile = "\xED\xA0\xBD\xED\xB8\x80";  // U+1F600 as JNI hands it over
     struct Case {
         const char* what;
-        const char* name;
+        std::string name;
         int spelled;
     };
     const Case cases[] = {
         {"plain ASCII", "gear.prt", 0},
         {"ASCII needing normalisation", "sub//gear.prt/", 0},
-        {"non-ASCII",
+        {"non-ASCII, as its own UTF-8",
          "g\xC3\xA9"
          "ar.prt",
-         1},
-        {"non-ASCII needing normalisation",
-         "sub//g\xC3\xA9"
-         "ar.prt/",
+         0},
+        {"a supplementary character", "g" + smile + "ar.prt", 1},
+        {"a supplementary character, needing normalisation", "sub//g" + smile + "ar.prt/", 1},
+        {"a lone surrogate",
+         "g\xED\xA0\x80"
+         "ar.prt",
          1},
         {"U+0000, which names nothing", "a\xC0\x80.prt", 0},
         {"bytes that do not decode", "\xFF.prt", 0},
@@ -103,19 +109,18 @@ TEST_F(OnDisk, AsksTheJvmToSpellOnlyWhatIsNotPlainAscii) {
 // non-ASCII character, so the JVM spells that head once a search; each
 // candidate is still the file Java would open under its name.
 TEST_F(OnDisk, ASearchHasTheJvmSpellItsHeadOnce) {
-    for (const char* taken : {"g\xC3\xA9"
+    const std::string smile = "\xED\xA0\xBD\xED\xB8\x80";  // U+1F600 as JNI hands it over
+    for (const char* taken : {"g\xF0\x9F\x98\x80"
                               "ar_CATPart.prt",
-                              "g\xC3\xA9"
+                              "g\xF0\x9F\x98\x80"
                               "ar_CATPart-1.prt",
-                              "g\xC3\xA9"
+                              "g\xF0\x9F\x98\x80"
                               "ar_CATPart-2.prt"})
         touch(taken);
     fakejvm::FakeJvm jvm;
-    xel::NameString name(path("g\xC3\xA9"
-                              "ar_CATPart.prt"));
+    xel::NameString name(path("g" + smile + "ar_CATPart.prt"));
     xel::makeUniqueName(name, xel::kPrt, xel::kHyphen, xel::JavaFileTest(jvm.env(), {}));
-    EXPECT_EQ(std::string_view(name), path("g\xC3\xA9"
-                                           "ar_CATPart-3.prt"));
+    EXPECT_EQ(std::string_view(name), path("g" + smile + "ar_CATPart-3.prt"));
     EXPECT_EQ(jvm.namesSpelled(), 1);
     EXPECT_EQ(jvm.referencesDeleted(), jvm.stringsCreated());
 
@@ -136,7 +141,7 @@ TEST_F(OnDisk, AJvmThatCannotSpellEndsTheCallWithNull) {
         SCOPED_TRACE(method);
         fakejvm::FakeJvm jvm;
         jvm.failSpellFileName(true);
-        const jstring first = jvm.newString(path("w\\p\xC3\xA9.prt"));
+        const jstring first = jvm.newString(path("w\\p\xED\xA0\xBD\xED\xB8\x80.prt"));
         const jstring result = testsupport::callExport(method, jvm.env(), first, jvm.newString(path("o")));
         EXPECT_EQ(result, nullptr);
         EXPECT_EQ(jvm.namesSpelled(), 0);

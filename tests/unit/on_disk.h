@@ -18,6 +18,14 @@
 class OnDisk : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The first name past ASCII in a process has the JVM show, once,
+        // whether it spells in UTF-8; asked here, so that each test counts
+        // only the spellings of its own names.
+        static const bool kAsked = [] {
+            fakejvm::FakeJvm jvm;
+            return xel::JavaFileTest(jvm.env(), {})("\xC3\xA9");
+        }();
+        (void)kAsked;
         scratch_ = std::make_unique<testsupport::ScratchFolder>();
         folder_ = scratch_->folder();
     }
