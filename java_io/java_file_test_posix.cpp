@@ -123,6 +123,8 @@ bool JavaFileTest::operator()(std::string_view javaString) {
             spellThroughJvm(env_, head_, spelledHead_);
         }
     }
+    // A head that is its own spelling leaves the path as it stands.
+    if (spelledHead_ == head_) return somethingAt(path_.c_str());
     asked_.assign(spelledHead_);
     asked_.append(path_, headEnd);
     return somethingAt(asked_.c_str());
