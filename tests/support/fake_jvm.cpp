@@ -48,6 +48,14 @@ char32_t fourByteCharacterAt(const unsigned char* p, const unsigned char* end) {
     return code >= 0x10000 && code <= 0x10FFFF ? code : 0;
 }
 
+// A JVM's functions take no null where a string is due; the library must
+// never hand one.
+void refuseNull(const void* given, const char* call) {
+    if (given != nullptr) return;
+    std::fprintf(stderr, "fake JVM: %s given null\n", call);
+    std::abort();
+}
+
 // Hands out a heap copy of `text`, as a JVM hands out characters, and keeps
 // it among `outstanding` until it is given back.
 const char* handOut(const std::string& text, std::vector<const char*>& outstanding, jboolean* isCopy) {
@@ -139,10 +147,7 @@ void FakeJvm::record(const char* call) const {
 jstring JNICALL FakeJvm::newStringUtf(JNIEnv* env, const char* bytes) {
     const testsupport::NotOurs jvmAllocations;
     FakeJvm& jvm = of(env);
-    if (bytes == nullptr) {
-        std::fputs("fake JVM: NewStringUTF given null\n", stderr);
-        std::abort();
-    }
+    refuseNull(bytes, "NewStringUTF");
     jvm.record("NewStringUTF");
     ++jvm.stringsCreated_;
     const jstring made = jvm.newString(bytes);
@@ -153,10 +158,7 @@ jstring JNICALL FakeJvm::newStringUtf(JNIEnv* env, const char* bytes) {
 const char* JNICALL FakeJvm::getStringUtfChars(JNIEnv* env, jstring s, jboolean* isCopy) {
     const testsupport::NotOurs jvmAllocations;
     FakeJvm& jvm = of(env);
-    if (s == nullptr) {
-        std::fputs("fake JVM: GetStringUTFChars given null\n", stderr);
-        std::abort();
-    }
+    refuseNull(s, "GetStringUTFChars");
     jvm.record("GetStringUTFChars");
     if (jvm.failGetChars_) return nullptr;
     const char* chars = handOut(*reinterpret_cast<const std::string*>(s), jvm.outstanding_, isCopy);
@@ -190,10 +192,7 @@ void JNICALL FakeJvm::deleteLocalRef(JNIEnv* env, jobject reference) {
 const char* JNICALL FakeJvm::spellFileName(JNIEnv* env, jstring s, jboolean* isCopy) {
     const testsupport::NotOurs jvmAllocations;
     FakeJvm& jvm = of(env);
-    if (s == nullptr) {
-        std::fputs("fake JVM: JNU_GetStringPlatformChars given null\n", stderr);
-        std::abort();
-    }
+    refuseNull(s, "JNU_GetStringPlatformChars");
     jvm.record("JNU_GetStringPlatformChars");
     if (jvm.failSpelling_) return nullptr;
     // The library hands over only strings a JVM could hold. The room the
