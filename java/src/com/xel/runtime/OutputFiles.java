@@ -30,9 +30,10 @@ import java.util.Objects;
  * <p>Each method ends the process as its native method does when all 999
  * numbers are taken, and throws an {@link IOException} that names the file
  * when it cannot be created (a missing folder, no permission to write, a
- * name no file can hold), and when the library names no file (its memory ran
- * out), or names files that java.io finds taken at each of 1000 tries, which
- * only a folder that changes under it all that time gives.
+ * name no file can hold), and when the library names no file (the JVM ran
+ * out of memory, or cannot spell the name for it), or names files that
+ * java.io finds taken at each of 1000 tries, which only a folder that
+ * changes under it all that time gives.
  */
 public final class OutputFiles {
     /** The name and its 999 numbered variants: a call that needs more is not losing races. */
@@ -121,7 +122,8 @@ public final class OutputFiles {
         for (int tries = 0; tries < MOST_TRIES; tries++) {
             name = naming.next();
             if (name == null) {
-                throw new IOException("libXelJNI gave no output name for '" + source + "': its memory ran out");
+                throw new IOException("libXelJNI gave no output name for '" + source
+                        + "': the JVM ran out of memory, or cannot spell the name as a file name for it");
             }
             boolean made;
             try {
