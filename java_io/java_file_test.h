@@ -24,9 +24,9 @@ struct JvmCannotSpell {};
 /// JNIEnv: true when anything (a file, a folder, a link, dangling or not) is
 /// there under the path java.io opens for the Java string whose modified
 /// UTF-8 is `javaString`, whose bytes are followed by a zero (as every
-/// candidate of findFreeName's is). A string holding U+0000 names nothing, as java.io
-/// says of it. The scratch room it reuses from one candidate to the next
-/// comes from `storage`.
+/// candidate of findFreeName's is). A string holding U+0000 names nothing,
+/// as java.io says of it. The scratch room it reuses from one candidate to
+/// the next comes from `storage`.
 ///   "customer/"  -> is anything at customer
 ///   "g\xC3\xA9ar.prt" on POSIX -> is anything at the bytes the JVM spells g\u00E9ar.prt in
 class JavaFileTest {
@@ -39,7 +39,7 @@ private:
     // Each platform uses its own members alone.
     [[maybe_unused]] JNIEnv* env_;  // POSIX: the JVM spells names
     std::pmr::string path_;         // POSIX: the normalised path,
-    std::pmr::string head_;         // its head the JVM last spelled,
+    std::pmr::string head_;         // the head last spelled,
     std::pmr::string spelledHead_;  // that spelling,
     std::pmr::string asked_;        // and what lstat is asked about
     std::pmr::wstring units_;       // Windows: the String's UTF-16 units,
