@@ -122,7 +122,7 @@ TEST_F(OnDisk, ASearchHasTheJvmSpellItsHeadOnce) {
     xel::makeUniqueName(name, xel::kPrt, xel::kHyphen, xel::JavaFileTest(jvm.env(), {}));
     EXPECT_EQ(std::string_view(name), path("g" + smile + "ar_CATPart-3.prt"));
     EXPECT_EQ(jvm.namesSpelled(), 1);
-    EXPECT_EQ(jvm.referencesDeleted(), jvm.stringsCreated());
+    EXPECT_EQ(jvm.referencesDeleted(), jvm.referencesMade());
 
     // A name as given may end in characters its numbered candidates lack;
     // their head is then another, spelled anew.
@@ -146,7 +146,7 @@ TEST_F(OnDisk, AJvmThatCannotSpellEndsTheCallWithNull) {
         EXPECT_EQ(result, nullptr);
         EXPECT_EQ(jvm.namesSpelled(), 0);
         EXPECT_EQ(jvm.charsReleased(), jvm.charsTaken());
-        EXPECT_EQ(jvm.referencesDeleted(), jvm.stringsCreated()) << "no result made, every reference deleted";
+        EXPECT_EQ(jvm.referencesDeleted(), jvm.referencesMade()) << "no result made, every reference deleted";
     }
 }
 
