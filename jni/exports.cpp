@@ -3,12 +3,14 @@
 // rule, makes the name free of what java.io finds on disk and gives it back;
 // the rules and the search live in naming/ and know nothing of JNI, and the
 // existence test, which needs the call's JNIEnv to have the JVM spell a
-// name, is made here and handed to the search.
+// name, is made here and handed to the search. A call with no name to give
+// ends here too (endings.h).
 #include <jni.h>
 
 #include <cstddef>
 #include <memory_resource>
 
+#include "endings.h"
 #include "exports.h"
 #include "host_kind.h"
 #include "java_file_test.h"
@@ -26,10 +28,8 @@ constexpr std::size_t kStackStorage = 16 * 1024;
 
 // Each export's body gets its storage from here. A C++ exception must not
 // unwind into the JVM: whatever the steps throw (std::bad_alloc when memory
-// runs out, xel::JvmCannotSpell when the JVM cannot spell a name), the caller
-// sees a null result, every string taken having been released and every
-// reference made deleted on the way out, and the JVM's own exception, if it
-// raised one, still pending.
+// runs out), the caller sees a null result, every string taken having been
+// released and every reference made deleted on the way out.
 template <typename Body>
 jstring answerSafely(Body&& body) noexcept {
     try {
@@ -39,6 +39,22 @@ jstring answerSafely(Body&& body) noexcept {
     } catch (...) {
         return nullptr;
     }
+}
+
+// Makes `name` name nothing that java.io finds, and says whether the call
+// has it to give back: not when the JVM cannot spell a candidate (its
+// exception, if it raised one, pending), nor when every candidate is taken
+// and the call comes from OutputFiles (its exception pending); any other
+// call at a full folder ends the process instead of returning.
+bool makeUniqueName(JNIEnv* env, xel::NameString& name, xel::OutputKind kind, xel::SuffixStyle style) {
+    bool found = false;
+    try {
+        found = xel::findFreeName(name, kind, style, xel::JavaFileTest(env, name.get_allocator()));
+    } catch (const xel::JvmCannotSpell&) {
+        return false;
+    }
+    if (!found) xel::endWithoutFreeName(env, name);
+    return found;
 }
 
 }  // namespace
@@ -52,7 +68,7 @@ JNIEXPORT jstring JNICALL Java_com_xel_runtime_XelJNIRunTime_getOutFileName(JNIE
         xel::NameString name(storage);
         if (!xel::takeString(env, path, name)) return nullptr;
         xel::proeToPrtName(name);
-        xel::makeUniqueName(name, xel::kPrt, xel::kUnderscore, xel::JavaFileTest(env, storage));
+        if (!makeUniqueName(env, name, xel::kPrt, xel::kUnderscore)) return nullptr;
         return xel::giveString(env, name);
     });
 }
@@ -64,7 +80,7 @@ JNIEXPORT jstring JNICALL Java_com_xel_runtime_XelJNIRunTime_getV5OutFileName(JN
         xel::NameString name(storage);
         if (!xel::takeString(env, path, name)) return nullptr;
         xel::v5ToPrtName(name);
-        xel::makeUniqueName(name, xel::kPrt, xel::kHyphen, xel::JavaFileTest(env, storage));
+        if (!makeUniqueName(env, name, xel::kPrt, xel::kHyphen)) return nullptr;
         return xel::giveString(env, name);
     });
 }
@@ -84,7 +100,7 @@ JNIEXPORT jstring JNICALL Java_com_xel_runtime_XelJNIRunTime_updateNameOfV5File(
         const xel::OutputKind kind = xel::askHostForKind(part.c_str());
         xel::NameString name = xel::relocateToDirectory(part, dir, storage);
         xel::prtToV5Name(name, kind);
-        xel::makeUniqueName(name, kind, xel::kHyphen, xel::JavaFileTest(env, storage));
+        if (!makeUniqueName(env, name, kind, xel::kHyphen)) return nullptr;
         return xel::giveString(env, name);
     });
 }

@@ -119,7 +119,7 @@ TEST_F(OnDisk, ASearchHasTheJvmSpellItsHeadOnce) {
         touch(taken);
     fakejvm::FakeJvm jvm;
     xel::NameString name(path("g" + smile + "ar_CATPart.prt"));
-    xel::makeUniqueName(name, xel::kPrt, xel::kHyphen, xel::JavaFileTest(jvm.env(), {}));
+    EXPECT_TRUE(xel::findFreeName(name, xel::kPrt, xel::kHyphen, xel::JavaFileTest(jvm.env(), {})));
     EXPECT_EQ(std::string_view(name), path("g" + smile + "ar_CATPart-3.prt"));
     EXPECT_EQ(jvm.namesSpelled(), 1);
     EXPECT_EQ(jvm.referencesDeleted(), jvm.referencesMade());
@@ -129,7 +129,7 @@ TEST_F(OnDisk, ASearchHasTheJvmSpellItsHeadOnce) {
     touch("\xC3\xA9.\xC3\xBC");
     touch("\xC3\xA9_1.prt");
     xel::NameString other(path("\xC3\xA9.\xC3\xBC"));
-    xel::makeUniqueName(other, xel::kPrt, xel::kUnderscore, xel::JavaFileTest(jvm.env(), {}));
+    EXPECT_TRUE(xel::findFreeName(other, xel::kPrt, xel::kUnderscore, xel::JavaFileTest(jvm.env(), {})));
     EXPECT_EQ(std::string_view(other), path("\xC3\xA9_2.prt"));
 }
 
