@@ -48,9 +48,10 @@ bool opensAsItStands(std::string_view bytes) {
 // Sets `spelled` to the bytes the JVM spells `text` in: modified UTF-8 that a
 // JVM makes, holding no U+0000.
 void spellThroughJvm(JNIEnv* env, const std::pmr::string& text, std::pmr::string& spelled) {
-    if (JNU_GetStringPlatformChars == nullptr || JNU_ReleaseStringPlatformChars == nullptr) throw JvmCannotSpell();
+    if (JNU_GetStringPlatformChars == nullptr) throw JvmCannotSpell{"JNU_GetStringPlatformChars"};
+    if (JNU_ReleaseStringPlatformChars == nullptr) throw JvmCannotSpell{"JNU_ReleaseStringPlatformChars"};
     const jstring string = env->NewStringUTF(text.c_str());
-    if (string == nullptr) throw JvmCannotSpell();
+    if (string == nullptr) throw JvmCannotSpell{nullptr};
     // Deleted on every way out, a throw included.
     const struct LocalReference {
         JNIEnv* env;
@@ -58,7 +59,7 @@ void spellThroughJvm(JNIEnv* env, const std::pmr::string& text, std::pmr::string
         ~LocalReference() { env->DeleteLocalRef(string); }
     } reference{env, string};
     const char* const bytes = JNU_GetStringPlatformChars(env, string, nullptr);
-    if (bytes == nullptr) throw JvmCannotSpell();
+    if (bytes == nullptr) throw JvmCannotSpell{nullptr};
     spelled.assign(bytes);
     JNU_ReleaseStringPlatformChars(env, string, bytes);
 }

@@ -19,6 +19,13 @@ struct LocalReference {
     }
 };
 
+void throwNew(JNIEnv* env, const char* className, const char* message) noexcept {
+    if (env->ExceptionCheck()) return;
+    // A class the JVM cannot find leaves its own exception pending.
+    const LocalReference error{env, env->FindClass(className)};
+    if (error.reference != nullptr) env->ThrowNew(static_cast<jclass>(error.reference), message);
+}
+
 // OutputFiles, which FindClass, called from a native method, looks up
 // through the class loader of the class that declares the method; and its
 // package-private method that answers for a call that comes from it (JNI
@@ -108,6 +115,19 @@ void exitThroughTheJvm(JNIEnv* env) {
 }
 
 }  // namespace
+
+void throwOutOfMemory(JNIEnv* env) noexcept {
+    throwNew(env, "java/lang/OutOfMemoryError", "libXelJNI ran out of memory naming an output file");
+}
+
+void throwCannotSpell(JNIEnv* env, const char* missingFunction, const NameString& name) {
+    NameString message("this JVM's libjava has no ", name.get_allocator());
+    message += missingFunction;
+    message += ", which java.io spells file names with, so which file '";
+    message += name;
+    message += "' is cannot be known";
+    throwNew(env, "java/lang/UnsatisfiedLinkError", message.c_str());
+}
 
 void endWithoutFreeName(JNIEnv* env, const NameString& lastName) {
     if (!throwForOutputFiles(env, lastName)) endTheProcess(env, lastName);
