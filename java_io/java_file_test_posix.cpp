@@ -60,8 +60,15 @@ void spellThroughJvm(JNIEnv* env, const std::pmr::string& text, std::pmr::string
     } reference{env, string};
     const char* const bytes = JNU_GetStringPlatformChars(env, string, nullptr);
     if (bytes == nullptr) throw JvmCannotSpell{nullptr};
+    // The copy may fail for want of memory; the spelling goes back either way,
+    // before the reference it was made of.
+    const struct Spelling {
+        JNIEnv* env;
+        jstring string;
+        const char* bytes;
+        ~Spelling() { JNU_ReleaseStringPlatformChars(env, string, bytes); }
+    } spelling{env, string, bytes};
     spelled.assign(bytes);
-    JNU_ReleaseStringPlatformChars(env, string, bytes);
 }
 
 // Whether the JVM spells file names in UTF-8, as it does under a UTF-8
