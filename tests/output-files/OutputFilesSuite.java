@@ -30,7 +30,8 @@ import java.util.concurrent.Future;
  *          file holds what its caller wrote
  *   names  a non-ASCII name is created as java.io opens it; a folder where
  *          creating fails, and a name that stays taken, end in an IOException
- *          that names the file
+ *          that names the file; where every name is taken, each of many
+ *          threads gets a NoFreeNameException and the JVM goes on
  * Usage: OutputFilesSuite [race] [names]                   (both when none is named)
  *        OutputFilesSuite racer ID THREADS ROUNDS          one racing JVM
  */
@@ -59,6 +60,7 @@ public final class OutputFilesSuite extends JvmSuite {
             nonAsciiName();
             foldersWhereCreatingFails();
             nameThatStaysTaken();
+            everyNameTaken();
         }
         finish();
     }
@@ -268,6 +270,52 @@ public final class OutputFilesSuite extends JvmSuite {
         Iterator<String> names = List.of("taken.prt", "free.prt").iterator();
         check("a race lost once: the next name", OutputFiles.create(names::next, "source.prt"), "free.prt");
         check("a race lost once: the folder", listWork(), Set.of("free.prt", "taken.prt"));
+        clearWork();
+    }
+
+    /**
+     * Where something exists under a part's name and all its numbered
+     * variants, every thread that asks, at once, through each method, gets a
+     * NoFreeNameException naming the last name tried, where a native method
+     * would end the process; nothing is made, and the JVM then goes on to
+     * make a file in another folder.
+     */
+    private static void everyNameTaken() throws Exception {
+        Files.createDirectory(WORK.resolve("full"));
+        for (String[] part : PARTS) {
+            Files.createFile(WORK.resolve("full").resolve(part[3] + part[5]));
+            for (int n = 1; n <= 999; n++) Files.createFile(WORK.resolve("full").resolve(part[3] + part[4] + n + part[5]));
+        }
+        Set<String> before = listWork();
+        int threads = 16;
+        CountDownLatch go = new CountDownLatch(1);
+        ExecutorService pool = Executors.newFixedThreadPool(threads);
+        List<Future<String>> answers = new ArrayList<>();
+        for (int t = 0; t < threads; t++) {
+            String[] part = PARTS[t % PARTS.length];
+            // The V5 file's folder is its second argument; the others' is the path's own.
+            String first = part[2] == null ? "full/" + part[1] : part[1];
+            String second = part[2] == null ? null : "full/" + part[2];
+            String lastName = "full/" + part[3] + part[4] + "999" + part[5];
+            answers.add(pool.submit(() -> {
+                go.await();
+                String what = part[0];
+                try {
+                    return what + " made " + create(part[0], first, second);
+                } catch (NoFreeNameException e) {
+                    boolean named = e.getLastName().equals(lastName) && e.getMessage().contains("'" + lastName + "'");
+                    return named ? "named " + lastName : what + " named " + e.getLastName() + ": " + e.getMessage();
+                }
+            }));
+        }
+        go.countDown();
+        for (int t = 0; t < threads; t++) {
+            String[] part = PARTS[t % PARTS.length];
+            check("every name taken: thread " + t, answers.get(t).get(), "named full/" + part[3] + part[4] + "999" + part[5]);
+        }
+        pool.shutdown();
+        check("every name taken: nothing made", listWork(), before);
+        check("every name taken: the JVM goes on", OutputFiles.createOutFile("b.prt.7"), "b_proe7.prt");
         clearWork();
     }
 }
