@@ -24,12 +24,25 @@ import java.util.Objects;
  * second to write overwrites the first: use these where conversions run side
  * by side, several threads or processes.
  *
+ * <p>Each native method has two counterparts here. The {@code create}
+ * methods return the path of the file made and leave the file to the caller:
+ * if the conversion fails, delete it, or the next conversion of the part is
+ * numbered after it. The {@code new} methods return an {@link OutputFile}
+ * that owns the file and deletes it when closed uncommitted:
+ *
+ * <pre>{@code
+ * try (OutputFile out = OutputFiles.newOutFile(source)) {
+ *     try (OutputStream stream = new FileOutputStream(out.getPath())) {
+ *         // write the converted part
+ *     }
+ *     out.commit();
+ * }
+ * }</pre>
+ *
  * <p>The file is created as {@link java.io.File} opens it (its path
  * normalised and its name spelled in the JVM's file-name encoding), which is
  * the file libXelJNI tested: write it with {@link java.io.FileOutputStream}
- * or {@link java.io.FileWriter} under the name returned. If the conversion
- * then fails, delete the file, or the next conversion of the part is
- * numbered after it.
+ * or {@link java.io.FileWriter} under the name returned.
  *
  * <p>No method ends the process. Each throws:
  * <ul>
@@ -120,6 +133,49 @@ public final class OutputFiles {
                 return XelJNIRunTime.updateNameOfV5File(partPath, outDir);
             }
         }, partPath);
+    }
+
+    /**
+     * Creates the output file of a source part as {@link #createOutFile}
+     * does, owned by the handle returned.
+     *
+     * @param path the source part's path
+     * @return the file made, empty, deleted when closed uncommitted
+     * @throws IOException if the file cannot be created; the message names it
+     * @throws NoFreeNameException if the name and all its numbered variants are taken
+     * @throws NullPointerException if {@code path} is null
+     */
+    public static OutputFile newOutFile(String path) throws IOException {
+        return new OutputFile(createOutFile(path));
+    }
+
+    /**
+     * Creates the output file of a V5 file as {@link #createV5OutFile} does,
+     * owned by the handle returned.
+     *
+     * @param path the V5 file's path
+     * @return the file made, empty, deleted when closed uncommitted
+     * @throws IOException if the file cannot be created; the message names it
+     * @throws NoFreeNameException if the name and all its numbered variants are taken
+     * @throws NullPointerException if {@code path} is null
+     */
+    public static OutputFile newV5OutFile(String path) throws IOException {
+        return new OutputFile(createV5OutFile(path));
+    }
+
+    /**
+     * Creates the V5 file of a part in an output folder as
+     * {@link #createV5File} does, owned by the handle returned.
+     *
+     * @param partPath the part file's path
+     * @param outDir the folder to write in
+     * @return the file made, empty, deleted when closed uncommitted
+     * @throws IOException if the file cannot be created; the message names it
+     * @throws NoFreeNameException if the name and all its numbered variants are taken
+     * @throws NullPointerException if either argument is null
+     */
+    public static OutputFile newV5File(String partPath, String outDir) throws IOException {
+        return new OutputFile(createV5File(partPath, outDir));
     }
 
     /**
