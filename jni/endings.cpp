@@ -72,11 +72,11 @@ void exitThroughTheJvm(JNIEnv* env) {
     const LocalReference system{env, env->FindClass("java/lang/System")};
     if (system.reference == nullptr) return;
     const auto type = static_cast<jclass>(system.reference);
-    const jmethodID exit = env->GetStaticMethodID(type, "exit", "(I)V");
-    if (exit == nullptr) return;
+    const jmethodID systemExit = env->GetStaticMethodID(type, "exit", "(I)V");
+    if (systemExit == nullptr) return;
     jvalue status;
     status.i = 1;
-    env->CallStaticVoidMethodA(type, exit, &status);
+    env->CallStaticVoidMethodA(type, systemExit, &status);
 }
 
 [[noreturn]] void endTheProcess(JNIEnv* env, const NameString& lastName) {
@@ -97,10 +97,10 @@ void exitThroughTheJvm(JNIEnv* env) {
     }
     // The JVM's own exit runs the converter's shutdown hooks, so that what
     // it has buffered is written, and ends the process as it ends itself.
-    // Every thread asks it, unlike the C library's exit, which run by
-    // several threads at once crashes the JVM: the JVM exits once, and holds
-    // every later caller, blocked in Java, where its exit need not wait for
-    // them as it waits for threads in native code.
+    // Every thread asks it, as none may ask the C library's exit, which,
+    // run by several threads at once, crashes the JVM: the JVM exits once
+    // and holds every later caller, blocked in Java, where its exit need not
+    // wait for them as it waits for threads in native code.
     exitThroughTheJvm(env);
     // The JVM will not exit, so one thread ends the process without it, the
     // others waiting for the end. Every C stream is flushed, whatever the

@@ -29,10 +29,11 @@ package com.xel.runtime;
  * where the JVM will not exit (a security manager forbids it), the process
  * ends at once with status 1, without them. It ends once: a thread that
  * reaches a full folder meanwhile waits in the call for the end and prints
- * nothing, so a shutdown hook that waits for such a thread, or for a lock
- * it holds, waits for ever, as it would under System.exit. A call that
- * comes from {@link OutputFiles} throws its {@link NoFreeNameException}
- * there instead, and the JVM goes on.
+ * nothing. So a shutdown hook that reaches a full folder itself, or waits
+ * for a thread that did or for a lock such a thread holds, waits for ever,
+ * as it would under System.exit. A call that comes from
+ * {@link OutputFiles} throws its {@link NoFreeNameException} there
+ * instead, and the JVM goes on.
  *
  * <p>The library is loaded by its full path when the system property
  * {@code xel.library} names one, and otherwise from {@code java.library.path}
