@@ -16,9 +16,12 @@ namespace xel {
 
 /// Thrown by a JavaFileTest that cannot tell which file Java would open for
 /// a name: the JVM could not spell it (it ran out of memory, and its
-/// exception is pending), or it offers no function to spell it with. The
-/// call then has no name it may give back.
-struct JvmCannotSpell {};
+/// exception is pending, if it raised one), or its libjava lacks a function
+/// to spell it with, which `missingFunction` then names. The call then has
+/// no name it may give back.
+struct JvmCannotSpell {
+    const char* missingFunction;  // null when the JVM itself failed
+};
 
 /// One search's existence test, made at the JNI boundary for the call's
 /// JNIEnv: true when anything (a file, a folder, a link, dangling or not) is

@@ -48,9 +48,10 @@ bool opensAsItStands(std::string_view bytes) {
 // Sets `spelled` to the bytes the JVM spells `text` in: modified UTF-8 that a
 // JVM makes, holding no U+0000.
 void spellThroughJvm(JNIEnv* env, const std::pmr::string& text, std::pmr::string& spelled) {
-    if (JNU_GetStringPlatformChars == nullptr || JNU_ReleaseStringPlatformChars == nullptr) throw JvmCannotSpell();
+    if (JNU_GetStringPlatformChars == nullptr) throw JvmCannotSpell{"JNU_GetStringPlatformChars"};
+    if (JNU_ReleaseStringPlatformChars == nullptr) throw JvmCannotSpell{"JNU_ReleaseStringPlatformChars"};
     const jstring string = env->NewStringUTF(text.c_str());
-    if (string == nullptr) throw JvmCannotSpell();
+    if (string == nullptr) throw JvmCannotSpell{nullptr};
     // Deleted on every way out, a throw included.
     const struct LocalReference {
         JNIEnv* env;
@@ -58,9 +59,16 @@ void spellThroughJvm(JNIEnv* env, const std::pmr::string& text, std::pmr::string
         ~LocalReference() { env->DeleteLocalRef(string); }
     } reference{env, string};
     const char* const bytes = JNU_GetStringPlatformChars(env, string, nullptr);
-    if (bytes == nullptr) throw JvmCannotSpell();
+    if (bytes == nullptr) throw JvmCannotSpell{nullptr};
+    // The copy may fail for want of memory; the spelling goes back either way,
+    // before the reference it was made of.
+    const struct Spelling {
+        JNIEnv* env;
+        jstring string;
+        const char* bytes;
+        ~Spelling() { JNU_ReleaseStringPlatformChars(env, string, bytes); }
+    } spelling{env, string, bytes};
     spelled.assign(bytes);
-    JNU_ReleaseStringPlatformChars(env, string, bytes);
 }
 
 // Whether the JVM spells file names in UTF-8, as it does under a UTF-8

@@ -86,7 +86,8 @@ char separatorFor(SuffixStyle style);
 /// then base S 1 ext, base S 2 ext ... base S 999 ext, where base is the name
 /// cut at its last '.' (the whole name when it has none), S the style's
 /// separator and ext the kind's extension. Returns false when all of them are
-/// taken; `name` then holds the last candidate tried.
+/// taken; `name` then holds the last candidate tried, and what becomes of
+/// the call is its caller's to decide.
 ///   bracket.CATPart taken, kV5Part, kHyphen  -> bracket-1.CATPart
 ///   my-part.CATPart taken                    -> my-part-1.CATPart
 ///   noext taken, kPrt, kUnderscore           -> noext_1.prt
@@ -110,17 +111,6 @@ bool findFreeName(NameString& name, OutputKind kind, SuffixStyle style, Exists&&
         if (!exists(std::string_view(name))) return true;
     }
     return false;
-}
-
-/// Prints the exhaustion message for `name`, the last candidate tried, on
-/// standard output and ends the process with status 1.
-[[noreturn]] void endWithoutFreeName(const NameString& name);
-
-/// findFreeName, and when every number is taken endWithoutFreeName: the
-/// caller would otherwise overwrite an existing file.
-template <typename Exists>
-void makeUniqueName(NameString& name, OutputKind kind, SuffixStyle style, Exists&& exists) {
-    if (!findFreeName(name, kind, style, exists)) endWithoutFreeName(name);
 }
 
 }  // namespace xel

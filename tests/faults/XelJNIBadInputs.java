@@ -101,7 +101,11 @@ public final class XelJNIBadInputs extends JvmSuite {
         }
     }
 
-    /** All 999 numbers taken: the message on standard output, and the JVM ends with status 1. */
+    /**
+     * All 999 numbers taken: the message on standard output, and the JVM ends
+     * with status 1, through its own exit, under JNI checking. Many threads
+     * at once, and shutdown hooks, are XelJNIFullFolder's.
+     */
     private static void allNumbersTaken() throws Exception {
         String[][] cases = {
             {"getOutFileName", "b.prt", "", "b_proe", "_", ".prt"},
@@ -115,10 +119,6 @@ public final class XelJNIBadInputs extends JvmSuite {
             String libraries = System.getProperty("java.library.path");
             List<String> command = c[2].isEmpty() ? childJvm(classPath, libraries, "call", c[0], c[1])
                                                   : childJvm(classPath, libraries, "call", c[0], c[1], c[2]);
-            // JNI checking watches the signal handlers from a thread of its own, and
-            // the process ending under it can make it print a warning onto the very
-            // output compared here; the call itself runs checked in every other case.
-            command.remove("-Xcheck:jni");
             Result r = run(command, WORK);
             check(c[0] + ", all numbers taken (status)", r.status, 1);
             check(c[0] + ", all numbers taken (output)", r.out, String.format(EXHAUSTED, c[3] + c[4] + "999" + c[5]));

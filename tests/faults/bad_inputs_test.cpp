@@ -2,17 +2,21 @@
 // What the shared case table cannot hold, through a JNIEnv of our own: a
 // folder the caller may not search (seen from a child process, which as root
 // first becomes another user), and every number taken, which ends the process
-// from each of the three exports. Each has one defined outcome: a well-formed
-// name back, or the exhaustion exit; never a crash, a cut-short name, or a
-// taken name reported free where it can be seen. Odd strings, long names and
-// links are rows of the case table.
+// from each of the three exports, once however many threads get there, and
+// which OutputFiles gets as an exception instead. Each has one defined
+// outcome: a well-formed name back, an exception, or the exhaustion exit;
+// never a crash, a cut-short name, or a taken name reported free where it can
+// be seen. Odd strings, long names and links are rows of the case table.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "fake_jvm.h"
 #include "linked_exports.h"
@@ -83,39 +87,139 @@ TEST_F(BadInputs, FoldersWithoutPermissionGiveWellFormedNames) {
 }
 #endif
 
-// A death test hands back the dying child's standard error, so the message
-// is sent there. On Windows the child is a new run of this test in a folder
-// of its own, which makes the same names before it calls.
-TEST_F(BadInputs, AllNumbersTakenEndsTheProcessFromEveryExport) {
-    struct Case {
-        const char* method;
-        const char* arg1;
-        const char* arg2;
-        std::string base;
-        char separator;
-        const char* extension;
-    };
-    const Case cases[] = {
-        {"getOutFileName", "b.prt", nullptr, "b_proe", '_', ".prt"},
-        {"getV5OutFileName", "g.CATPart", nullptr, "g_CATPart", '-', ".prt"},
-        {"updateNameOfV5File", "w\\p.prt", "o", "o\\p", '-', ".CATPart"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.method);
-        scratch_.touch(c.base + c.extension);
-        for (int n = 1; n <= 999; ++n) scratch_.touch(c.base + c.separator + std::to_string(n) + c.extension);
+// A part's name and all 999 of its numbered variants, for each export.
+struct FullFolder {
+    const char* method;
+    const char* arg1;
+    const char* arg2;
+    std::string base;
+    char separator;
+    const char* extension;
+
+    std::string lastName() const { return base + separator + "999" + extension; }
+    std::string exhaustion() const {
+        return "+++ Error: Too many files with the same name as the output part already exist.\n"
+               "           Output name is '" +
+               lastName() + "'\n";
+    }
+};
+const FullFolder kFullFolders[] = {
+    {"getOutFileName", "b.prt", nullptr, "b_proe", '_', ".prt"},
+    {"getV5OutFileName", "g.CATPart", nullptr, "g_CATPart", '-', ".prt"},
+    {"updateNameOfV5File", "w\\p.prt", "o", "o\\p", '-', ".CATPart"},
+};
+
+// One fresh folder per test, the working folder while it runs, filled for
+// the exports a test calls; the calls go through a JVM of the test's.
+class AllNumbersTaken : public ::testing::Test {
+protected:
+    const FullFolder& fill(const FullFolder& f) {
+        scratch_.touch(f.base + f.extension);
+        for (int n = 1; n <= 999; ++n) scratch_.touch(f.base + f.separator + std::to_string(n) + f.extension);
+        return f;
+    }
+
+    static jstring call(fakejvm::FakeJvm& jvm, const FullFolder& f) {
+        return testsupport::callExport(f.method, jvm.env(), jvm.newString(f.arg1),
+                                       f.arg2 ? jvm.newString(f.arg2) : nullptr);
+    }
+
+    // A death test hands back the dying child's standard error, so what the
+    // child prints on standard output is sent there.
+    static void printOnStandardError() {
+        if (::dup2(::fileno(stderr), ::fileno(stdout)) < 0) std::_Exit(99);
+    }
+
+    testsupport::ScratchFolder scratch_{testsupport::ScratchFolder::Enter::kYes};
+};
+
+// The message, once, then the JVM's own exit, which runs the shutdown hooks:
+// whether or not the converter's class path holds OutputFiles, a direct call
+// ends the process. On Windows the child is a new run of this test in a
+// folder of its own, which makes the same names before it calls.
+TEST_F(AllNumbersTaken, EveryExportEndsTheProcessThroughTheJvmsExit) {
+    for (const FullFolder& f : kFullFolders) fill(f);
+    for (const fakejvm::OutputFilesClass outputFiles :
+         {fakejvm::OutputFilesClass::kAbsent, fakejvm::OutputFilesClass::kNotCreating}) {
+        for (const FullFolder& f : kFullFolders) {
+            SCOPED_TRACE(std::string(f.method) +
+                         (outputFiles == fakejvm::OutputFilesClass::kAbsent ? ", no OutputFiles" : ", OutputFiles"));
+            std::fflush(stdout);
+            EXPECT_EXIT(
+                {
+                    printOnStandardError();
+                    fakejvm::FakeJvm jvm;
+                    jvm.offerOutputFiles(outputFiles);
+                    call(jvm, f);
+                    std::_Exit(98);  // the call returned
+                },
+                ::testing::ExitedWithCode(1),
+                ::testing::Matcher<const std::string&>(f.exhaustion() + fakejvm::kShutdownHooksRun));
+        }
+    }
+}
+
+// A JVM that will not exit (a security manager's veto) leaves the process to
+// end by itself: the message, the status, no hooks.
+TEST_F(AllNumbersTaken, AJvmThatWillNotExitEndsAtOnce) {
+    const FullFolder& f = fill(kFullFolders[0]);
+    std::fflush(stdout);
+    EXPECT_EXIT(
+        {
+            printOnStandardError();
+            fakejvm::FakeJvm jvm;
+            jvm.exitDoes(fakejvm::SystemExit::kVetoed);
+            call(jvm, f);
+            std::_Exit(98);
+        },
+        ::testing::ExitedWithCode(1), ::testing::Matcher<const std::string&>(f.exhaustion()));
+}
+
+// Many threads at a full folder at once: one prints and the process ends
+// once, through the JVM's exit or, where the JVM will not exit, without it;
+// the others wait for the end, and none prints again or returns.
+TEST_F(AllNumbersTaken, ManyThreadsEndTheProcessOnce) {
+    const FullFolder& f = fill(kFullFolders[1]);
+    for (const fakejvm::SystemExit exit : {fakejvm::SystemExit::kExits, fakejvm::SystemExit::kVetoed}) {
+        const bool hooks = exit == fakejvm::SystemExit::kExits;
+        SCOPED_TRACE(hooks ? "the JVM exits" : "the JVM will not exit");
         std::fflush(stdout);
         EXPECT_EXIT(
             {
-                if (::dup2(::fileno(stderr), ::fileno(stdout)) < 0) std::_Exit(99);
-                call(c.method, std::string(c.arg1), c.arg2 ? std::optional<std::string>(c.arg2) : std::nullopt);
-                std::_Exit(98);  // the call returned
+                printOnStandardError();
+                constexpr int kThreads = 16;
+                std::atomic<int> atTheLine{0};
+                std::vector<std::thread> threads;
+                for (int t = 0; t < kThreads; ++t) {
+                    threads.emplace_back([&] {
+                        fakejvm::FakeJvm jvm;
+                        jvm.exitDoes(exit);
+                        ++atTheLine;
+                        while (atTheLine < kThreads) std::this_thread::yield();
+                        call(jvm, f);
+                        std::_Exit(98);
+                    });
+                }
+                for (std::thread& t : threads) t.join();
             },
             ::testing::ExitedWithCode(1),
-            ::testing::Matcher<const std::string&>(
-                "+++ Error: Too many files with the same name as the output part already exist.\n"
-                "           Output name is '" +
-                c.base + c.separator + "999" + c.extension + "'\n"));
+            ::testing::Matcher<const std::string&>(f.exhaustion() + (hooks ? fakejvm::kShutdownHooksRun : "")));
+    }
+}
+
+// A call that comes from OutputFiles throws what OutputFiles gives it, and
+// the process goes on; everything the call took is given back.
+TEST_F(AllNumbersTaken, OutputFilesGetsItsExceptionAndTheProcessGoesOn) {
+    for (const FullFolder& f : kFullFolders) {
+        SCOPED_TRACE(f.method);
+        fill(f);
+        fakejvm::FakeJvm jvm;
+        jvm.offerOutputFiles(fakejvm::OutputFilesClass::kCreating);
+        EXPECT_EQ(call(jvm, f), nullptr);
+        EXPECT_EQ(jvm.pendingException(),
+                  (fakejvm::JavaException{"com/xel/runtime/NoFreeNameException", f.lastName()}));
+        EXPECT_EQ(jvm.charsReleased(), jvm.charsTaken());
+        EXPECT_EQ(jvm.referencesDeleted(), jvm.referencesMade());
     }
 }
 

@@ -4,7 +4,8 @@
 // our own that serves only the JNI functions the library may use. Runs every
 // case of the shared case table that holds on this platform, each in an empty
 // folder, and checks that the call returned the wanted name, created nothing,
-// released every string it took and deleted every reference it made.
+// released every string it took, deleted every reference it made and left
+// no exception pending.
 //   jni_harness LIBRARY CASE_TABLE WORK_FOLDER   run the cases
 //   jni_harness --load LIBRARY                   only load it: exit 0 if it loads
 #include <jni.h>
@@ -92,9 +93,11 @@ private:
         const jstring result = testsupport::callExport(exports_, method, jvm.env(), jvm.string(arg1), jvm.string(arg2));
         if (jvm.charsTaken() != jvm.charsReleased()) fail(what, "a string's characters were not released");
         // Every reference the library made is deleted, but the result's.
-        if (jvm.referencesDeleted() != jvm.stringsCreated() - (result != nullptr ? 1 : 0))
+        if (jvm.referencesDeleted() != jvm.referencesMade() - (result != nullptr ? 1 : 0))
             fail(what, "a local reference the library made was not deleted");
         if (jvm.namesSpelled() != jvm.spellingsReleased()) fail(what, "a file name's spelling was not released");
+        if (const auto& pending = jvm.pendingException())
+            fail(what, "left " + pending->className + " pending: " + pending->message);
         return jvm.bytesOf(result);
     }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -69,11 +70,20 @@ TEST(ScriptedHost, StartsTheHostWithOneArgumentAndTheClosingNull) {
     EXPECT_TRUE(start.endsWithNull) << "argv[argc] is not null";
 }
 
-int hostCallsAtFailure = -1;
-void noteHostCalls() { hostCallsAtFailure = scripted_host_calls(); }
+// What stood when the allocation failed: how often the host had been
+// called, and whether a spelling the JVM made was still out.
+struct AtFailure {
+    int hostCalls = -1;
+    bool spellingOut = false;
+};
+AtFailure atFailure;
+const fakejvm::FakeJvm* watchedJvm = nullptr;
+void noteFailure() {
+    atFailure.hostCalls = scripted_host_calls();
+    atFailure.spellingOut = watchedJvm->namesSpelled() > watchedJvm->spellingsReleased();
+}
 
 struct Scenario {
-    const char* what;
     const char* method;
     std::string first;
     std::string second;
@@ -81,49 +91,82 @@ struct Scenario {
 };
 
 // Fails the 1st allocation of ours in the call, then the 2nd, and so on until
-// a call makes all of them: each answer must be null or the right name; every
-// string taken is released exactly once; the host is not called after a
-// failure. Names that fit the call's own storage reach no allocation at all,
-// so these are longer than that.
-void failEachAllocationInTurn(const Scenario& s) {
-    SCOPED_TRACE(s.what);
+// a call makes all of them: each call must give the right name with nothing
+// pending, or null with the library's OutOfMemoryError pending and nothing
+// else; every string taken, every spelling and every local reference is
+// given back exactly once; the host is not called after a failure. Names
+// that fit the call's own storage reach no allocation at all, so these are
+// longer than that. Says whether an allocation failed while the JVM's
+// spelling of a name was out.
+bool failEachAllocationInTurn(const Scenario& s, fakejvm::FileNames fileNames) {
+    const fakejvm::JavaException outOfMemory{"java/lang/OutOfMemoryError",
+                                             "libXelJNI ran out of memory naming an output file"};
     int failures = 0;
+    bool failedWithSpellingOut = false;
     for (std::size_t n = 1;; ++n) {
         SCOPED_TRACE("allocation " + std::to_string(n) + " fails");
-        fakejvm::FakeJvm jvm;
+        fakejvm::FakeJvm jvm(fileNames);
         const jstring first = jvm.newString(s.first);
         const jstring second = jvm.newString(s.second);
-        hostCallsAtFailure = -1;
-        testsupport::watchAllocations(n, noteHostCalls);
+        atFailure = AtFailure();
+        watchedJvm = &jvm;
+        testsupport::watchAllocations(n, noteFailure);
         const jstring result = testsupport::callExport(s.method, jvm.env(), first, second);
         testsupport::stopWatching();
         const std::optional<std::string> got = jvm.bytesOf(result);
-        if (got) {
-            EXPECT_EQ(*got, s.want) << "a wrong name, never null or the right one";
-        }
         EXPECT_EQ(jvm.charsTaken(), jvm.charsReleased());
+        EXPECT_EQ(jvm.namesSpelled(), jvm.spellingsReleased());
+        EXPECT_EQ(jvm.referencesDeleted(), jvm.referencesMade() - (got ? 1 : 0));
         if (!testsupport::allocationFailed()) {
             EXPECT_EQ(got, s.want) << "no allocation failed, so the call must succeed";
+            EXPECT_EQ(jvm.pendingException(), std::nullopt);
+            EXPECT_GT(jvm.namesSpelled(), 0) << "the JVM was never asked to spell";
             break;
         }
         ++failures;
-        EXPECT_EQ(scripted_host_calls(), hostCallsAtFailure) << "the host was called after the failure";
+        failedWithSpellingOut = failedWithSpellingOut || atFailure.spellingOut;
+        if (got) {
+            EXPECT_EQ(*got, s.want) << "a wrong name, never an exception or the right one";
+            EXPECT_EQ(jvm.pendingException(), std::nullopt);
+        } else {
+            EXPECT_EQ(jvm.pendingException(), outOfMemory);
+        }
+        EXPECT_EQ(scripted_host_calls(), atFailure.hostCalls) << "the host was called after the failure";
     }
     EXPECT_GT(failures, 0) << "no allocation was reached: the names fit the call's own storage";
+    return failedWithSpellingOut;
 }
 
-TEST(FailingAllocations, GiveNullOrTheRightNameAndReleaseEverything) {
+// Names far past the call's own storage, and free: too long for a file
+// system to hold. (A taken name must be one a file system holds, and such
+// names mostly fit that storage and reach no allocation: the next test.)
+// Each ends in a supplementary character (a surrogate pair, as JNI hands it
+// over), which every JVM spells itself, so that the whole name goes to the
+// JVM to spell and its spelling is copied. The call's storage takes memory
+// in ever larger blocks, and only where one more is needed can an
+// allocation fail; names of a few lengths place that need at each step of a
+// call, the copy of a spelling among them.
+TEST(FailingAllocations, ThrowOrGiveTheRightNameAndGiveEverythingBack) {
     scripted_host_answer(0, 3);
-    // Names far past the call's own storage, and free: too long for a file
-    // system to hold. A taken name must be one a file system holds, and such
-    // names mostly fit that storage and reach no allocation (the next test).
-    const std::string huge = "d\\p\xC3\xA8" + std::string(20000, 'n');
-    const Scenario scenarios[] = {
-        {"getOutFileName", "getOutFileName", huge + ".prt.1", "", huge + "_proe1.prt"},
-        {"getV5OutFileName", "getV5OutFileName", huge + ".CATPart", "", huge + "_CATPart.prt"},
-        {"updateNameOfV5File", "updateNameOfV5File", huge + "\\p.prt", huge + "o", huge + "o\\p.CATProduct"},
-    };
-    for (const Scenario& s : scenarios) failEachAllocationInTurn(s);
+    for (const fakejvm::FileNames fileNames : {fakejvm::FileNames::kUtf8, fakejvm::FileNames::kLatin1}) {
+        SCOPED_TRACE(fileNames == fakejvm::FileNames::kUtf8 ? "a UTF-8 JVM" : "a Latin-1 JVM");
+        bool failedWithSpellingOut[3] = {};
+        for (std::size_t length = 17000; length <= 45000; length += 2000) {
+            const std::string huge = "d\\p" + std::string(length, 'n') + "\xED\xA0\xBD\xED\xB8\x80";
+            const Scenario scenarios[] = {
+                {"getOutFileName", huge + ".prt.1", "", huge + "_proe1.prt"},
+                {"getV5OutFileName", huge + ".CATPart", "", huge + "_CATPart.prt"},
+                {"updateNameOfV5File", huge + "\\p.prt", huge + "o", huge + "o\\p.CATProduct"},
+            };
+            for (std::size_t i = 0; i < std::size(scenarios); ++i) {
+                SCOPED_TRACE(std::string(scenarios[i].method) + ", " + std::to_string(length) + " bytes");
+                if (failEachAllocationInTurn(scenarios[i], fileNames)) failedWithSpellingOut[i] = true;
+            }
+        }
+        for (std::size_t i = 0; i < std::size(failedWithSpellingOut); ++i)
+            EXPECT_TRUE(failedWithSpellingOut[i])
+                << testsupport::kMethods[i] << ": no allocation failed while the JVM's spelling was out";
+    }
     scripted_host_answer(0, 0);
 }
 

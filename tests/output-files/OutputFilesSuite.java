@@ -30,8 +30,11 @@ import java.util.concurrent.Future;
  *          file holds what its caller wrote
  *   names  a non-ASCII name is created as java.io opens it; a folder where
  *          creating fails, and a name that stays taken, end in an IOException
- *          that names the file
- * Usage: OutputFilesSuite [race] [names]                   (both when none is named)
+ *          that names the file; where every name is taken, each of many
+ *          threads gets a NoFreeNameException and the JVM goes on
+ *   handle an OutputFile keeps its file when committed and deletes it when
+ *          closed without, an exception in the conversion included
+ * Usage: OutputFilesSuite [race] [names] [handle]          (all when none is named)
  *        OutputFilesSuite racer ID THREADS ROUNDS          one racing JVM
  */
 public final class OutputFilesSuite extends JvmSuite {
@@ -53,12 +56,18 @@ public final class OutputFilesSuite extends JvmSuite {
             racer(args[1], Integer.parseInt(args[2]), Integer.parseInt(args[3]));
             return;
         }
-        List<String> sections = args.length == 0 ? List.of("race", "names") : List.of(args);
+        List<String> sections = args.length == 0 ? List.of("race", "names", "handle") : List.of(args);
         if (sections.contains("race")) race();
         if (sections.contains("names")) {
             nonAsciiName();
             foldersWhereCreatingFails();
             nameThatStaysTaken();
+            everyNameTaken();
+        }
+        if (sections.contains("handle")) {
+            handlesNameAsTheStringMethods();
+            committedStaysUncommittedGoes();
+            closeThatCannotDelete();
         }
         finish();
     }
@@ -68,6 +77,16 @@ public final class OutputFilesSuite extends JvmSuite {
             case "createOutFile": return OutputFiles.createOutFile(first);
             case "createV5OutFile": return OutputFiles.createV5OutFile(first);
             case "createV5File": return OutputFiles.createV5File(first, second);
+            default: throw new IllegalArgumentException(method);
+        }
+    }
+
+    /** The handle method beside each String method. */
+    static OutputFile open(String method, String first, String second) throws IOException {
+        switch (method) {
+            case "createOutFile": return OutputFiles.newOutFile(first);
+            case "createV5OutFile": return OutputFiles.newV5OutFile(first);
+            case "createV5File": return OutputFiles.newV5File(first, second);
             default: throw new IllegalArgumentException(method);
         }
     }
@@ -268,6 +287,167 @@ public final class OutputFilesSuite extends JvmSuite {
         Iterator<String> names = List.of("taken.prt", "free.prt").iterator();
         check("a race lost once: the next name", OutputFiles.create(names::next, "source.prt"), "free.prt");
         check("a race lost once: the folder", listWork(), Set.of("free.prt", "taken.prt"));
+        clearWork();
+    }
+
+    /**
+     * Where something exists under a part's name and all its numbered
+     * variants, every thread that asks, at once, through each method, String
+     * or handle, gets a NoFreeNameException naming the last name tried, where
+     * a native method would end the process; nothing is made, and the JVM
+     * then goes on to make a file in another folder.
+     */
+    private static void everyNameTaken() throws Exception {
+        Files.createDirectory(WORK.resolve("full"));
+        for (String[] part : PARTS) {
+            Files.createFile(WORK.resolve("full").resolve(part[3] + part[5]));
+            for (int n = 1; n <= 999; n++) Files.createFile(WORK.resolve("full").resolve(part[3] + part[4] + n + part[5]));
+        }
+        Set<String> before = listWork();
+        int threads = 16;
+        CountDownLatch go = new CountDownLatch(1);
+        ExecutorService pool = Executors.newFixedThreadPool(threads);
+        List<Future<String>> answers = new ArrayList<>();
+        for (int t = 0; t < threads; t++) {
+            String[] part = PARTS[t % PARTS.length];
+            boolean handle = t % 2 == 1;
+            // The V5 file's folder is its second argument; the others' is the path's own.
+            String first = part[2] == null ? "full/" + part[1] : part[1];
+            String second = part[2] == null ? null : "full/" + part[2];
+            String lastName = "full/" + part[3] + part[4] + "999" + part[5];
+            answers.add(pool.submit(() -> {
+                go.await();
+                String what = part[0] + (handle ? " (the handle)" : "");
+                try {
+                    String made = handle ? open(part[0], first, second).getPath() : create(part[0], first, second);
+                    return what + " made " + made;
+                } catch (NoFreeNameException e) {
+                    boolean named = e.getLastName().equals(lastName) && e.getMessage().contains("'" + lastName + "'");
+                    return named ? "named " + lastName : what + " named " + e.getLastName() + ": " + e.getMessage();
+                }
+            }));
+        }
+        go.countDown();
+        for (int t = 0; t < threads; t++) {
+            String[] part = PARTS[t % PARTS.length];
+            check("every name taken: thread " + t, answers.get(t).get(), "named full/" + part[3] + part[4] + "999" + part[5]);
+        }
+        pool.shutdown();
+        check("every name taken: nothing made", listWork(), before);
+        check("every name taken: the JVM goes on", OutputFiles.createOutFile("b.prt.7"), "b_proe7.prt");
+        clearWork();
+    }
+
+    // --- the handle ---
+
+    /** Each handle method names and creates as its String method does. */
+    private static void handlesNameAsTheStringMethods() throws IOException {
+        Files.createDirectory(WORK.resolve("out"));
+        for (String[] part : PARTS) {
+            String first = part[2] == null ? "out/" + part[1] : part[1];
+            String second = part[2] == null ? null : "out/" + part[2];
+            String name = create(part[0], first, second);
+            try (OutputFile out = open(part[0], first, second)) {
+                check(part[0] + ": the handle's file is the String method's next",
+                        out.getPath(), "out/" + part[3] + part[4] + "1" + part[5]);
+                check(part[0] + ": the handle's file is made", Files.exists(out.getFile().toPath()), true);
+                check(part[0] + ": the handle's String", out.toString(), out.getPath());
+                out.commit();
+            }
+            check(part[0] + ": the String method's file", Files.exists(WORK.resolve(name)), true);
+        }
+        clearWork();
+    }
+
+    /**
+     * A committed file stays, whatever follows; an uncommitted one goes when
+     * the handle closes, by try-with-resources, by an exception in the
+     * conversion, or by a close of its own, and the next conversion of the
+     * part is handed the same name again.
+     */
+    private static void committedStaysUncommittedGoes() throws IOException {
+        String committed;
+        try (OutputFile out = OutputFiles.newOutFile("kept.prt.1")) {
+            Files.writeString(out.getFile().toPath(), "converted");
+            out.commit();
+            out.commit();
+            committed = out.getPath();
+        }
+        check("committed: the file stays with what was written", Files.readString(WORK.resolve(committed)), "converted");
+
+        String dropped;
+        try (OutputFile out = OutputFiles.newOutFile("dropped.prt.1")) {
+            Files.writeString(out.getFile().toPath(), "half");
+            dropped = out.getPath();
+        }
+        check("uncommitted: the file is gone", Files.exists(WORK.resolve(dropped)), false);
+
+        String failed = null;
+        try (OutputFile out = OutputFiles.newOutFile("failed.prt.1")) {
+            failed = out.getPath();
+            throw new IOException("the conversion failed");
+        } catch (IOException e) {
+            check("an exception in the conversion: it reaches the caller", e.getMessage(), "the conversion failed");
+            check("an exception in the conversion: nothing suppressed", e.getSuppressed().length, 0);
+        }
+        check("an exception in the conversion: the file is gone", Files.exists(WORK.resolve(failed)), false);
+
+        OutputFile twice = OutputFiles.newOutFile("twice.prt.1");
+        twice.close();
+        twice.close();
+        check("closed twice: the file is gone", Files.exists(WORK.resolve(twice.getPath())), false);
+        try {
+            twice.commit();
+            check("commit after an uncommitted close (an IllegalStateException)", "committed", "thrown");
+        } catch (IllegalStateException e) {
+            check("commit after an uncommitted close: the message names the file",
+                    e.getMessage().contains("'twice_proe1.prt'"), true);
+        }
+
+        OutputFile gone = OutputFiles.newOutFile("gone.prt.1");
+        Files.delete(WORK.resolve(gone.getPath()));
+        gone.close();
+        pass();
+
+        try (OutputFile again = OutputFiles.newOutFile("dropped.prt.1")) {
+            check("after an uncommitted close: the next conversion gets the name again", again.getPath(), dropped);
+        }
+        check("the folder holds the committed file alone", listWork(), Set.of(committed));
+        clearWork();
+    }
+
+    /**
+     * A close that cannot delete the file throws an IOException that names
+     * it, and the handle is closed all the same; in try-with-resources after
+     * a failed conversion, that exception is the conversion's suppressed one.
+     */
+    private static void closeThatCannotDelete() throws IOException {
+        OutputFile out = OutputFiles.newOutFile("stuck.prt.1");
+        Path name = WORK.resolve(out.getPath());
+        // A folder holding a file, which no delete of the name takes away.
+        Files.delete(name);
+        Files.createDirectory(name);
+        Files.createFile(name.resolve("inside"));
+        try {
+            out.close();
+            check("a close that cannot delete (an IOException)", "closed", "thrown");
+        } catch (IOException e) {
+            check("a close that cannot delete: the message names the file", e.getMessage().contains("'stuck_proe1.prt'"), true);
+        }
+        out.close();
+        check("a close that cannot delete: closed after all", Files.isDirectory(name), true);
+
+        try (OutputFile stuck = OutputFiles.newOutFile("stuck2.prt.1")) {
+            Path file = WORK.resolve(stuck.getPath());
+            Files.delete(file);
+            Files.createDirectory(file);
+            Files.createFile(file.resolve("inside"));
+            throw new IOException("the conversion failed");
+        } catch (IOException e) {
+            check("a failed conversion whose close fails too: the conversion's exception", e.getMessage(),
+                    "the conversion failed");
+            check("a failed conversion whose close fails too: the close's, suppressed", e.getSuppressed().length, 1);
+        }
         clearWork();
     }
 }

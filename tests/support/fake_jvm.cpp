@@ -2,11 +2,14 @@
 #include "fake_jvm.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <thread>
 #include <utility>
 
 #include "allocations.h"
@@ -22,6 +25,30 @@ namespace {
 [[maybe_unused]] const bool kStartedUnderUtf8 = std::setlocale(LC_ALL, "C.UTF-8") != nullptr;
 
 constexpr std::size_t kSlots = sizeof(JNINativeInterface_) / sizeof(void*);
+
+// The classes the library may look up, each with a handle of its own; any
+// other it has no business with.
+constexpr const char* kClasses[] = {"java/lang/System", "java/lang/OutOfMemoryError", "java/lang/UnsatisfiedLinkError",
+                                    "com/xel/runtime/OutputFiles"};
+constexpr std::size_t kSystem = 0;
+constexpr std::size_t kOutputFiles = 3;
+char classHandles[std::size(kClasses)];
+
+jclass classHandle(std::size_t index) { return reinterpret_cast<jclass>(&classHandles[index]); }
+
+std::size_t classIndex(jclass type) {
+    const auto* handle = reinterpret_cast<const char*>(type);
+    if (handle < classHandles || handle >= classHandles + std::size(classHandles)) {
+        std::fputs("fake JVM: a class it did not hand out\n", stderr);
+        std::abort();
+    }
+    return static_cast<std::size_t>(handle - classHandles);
+}
+
+// The methods the library may call: System.exit and OutputFiles.noFreeName.
+char methodHandles[2];
+const jmethodID kSystemExit = reinterpret_cast<jmethodID>(&methodHandles[0]);
+const jmethodID kNoFreeName = reinterpret_cast<jmethodID>(&methodHandles[1]);
 
 // Every slot but four leads to one of these, each knowing its own number.
 // It aborts before returning, so how many arguments the caller pushed and
@@ -106,6 +133,14 @@ FakeJvm::FakeJvm(FileNames fileNames) : holder_{{&table_}, this}, fileNames_(fil
     table_.GetStringUTFChars = getStringUtfChars;
     table_.ReleaseStringUTFChars = releaseStringUtfChars;
     table_.DeleteLocalRef = deleteLocalRef;
+    table_.FindClass = findClass;
+    table_.GetStaticMethodID = getStaticMethodId;
+    table_.CallStaticObjectMethodA = callStaticObjectMethodA;
+    table_.CallStaticVoidMethodA = callStaticVoidMethodA;
+    table_.Throw = throwException;
+    table_.ThrowNew = throwNew;
+    table_.ExceptionCheck = exceptionCheck;
+    table_.ExceptionClear = exceptionClear;
 }
 
 FakeJvm::~FakeJvm() {
@@ -116,6 +151,27 @@ FakeJvm::~FakeJvm() {
 JNIEnv* FakeJvm::env() { return &holder_.env; }
 
 FakeJvm& FakeJvm::of(JNIEnv* env) { return *reinterpret_cast<Holder*>(env)->self; }
+
+FakeJvm& FakeJvm::entered(JNIEnv* env, const char* call) {
+    FakeJvm& jvm = of(env);
+    if (jvm.pending_) {
+        std::fprintf(stderr, "fake JVM: %s called with %s pending\n", call, jvm.pending_->className.c_str());
+        std::abort();
+    }
+    jvm.record(call);
+    return jvm;
+}
+
+void FakeJvm::raise(const char* className, std::string message) {
+    pending_ = JavaException{className, std::move(message)};
+}
+
+template <typename Reference>
+Reference FakeJvm::handOutReference(Reference reference) {
+    undeleted_.push_back(reference);
+    ++referencesMade_;
+    return reference;
+}
 
 jstring FakeJvm::newString(std::string_view modifiedUtf8) {
     strings_.push_back(std::make_unique<std::string>(modifiedUtf8));
@@ -146,21 +202,24 @@ void FakeJvm::record(const char* call) const {
 
 jstring JNICALL FakeJvm::newStringUtf(JNIEnv* env, const char* bytes) {
     const testsupport::NotOurs jvmAllocations;
-    FakeJvm& jvm = of(env);
+    FakeJvm& jvm = entered(env, "NewStringUTF");
     refuseNull(bytes, "NewStringUTF");
-    jvm.record("NewStringUTF");
+    if (jvm.failNewString_) {
+        jvm.raise("java/lang/OutOfMemoryError", "");
+        return nullptr;
+    }
     ++jvm.stringsCreated_;
-    const jstring made = jvm.newString(bytes);
-    jvm.undeleted_.push_back(made);
-    return made;
+    return jvm.handOutReference(jvm.newString(bytes));
 }
 
 const char* JNICALL FakeJvm::getStringUtfChars(JNIEnv* env, jstring s, jboolean* isCopy) {
     const testsupport::NotOurs jvmAllocations;
-    FakeJvm& jvm = of(env);
+    FakeJvm& jvm = entered(env, "GetStringUTFChars");
     refuseNull(s, "GetStringUTFChars");
-    jvm.record("GetStringUTFChars");
-    if (jvm.failGetChars_) return nullptr;
+    if (jvm.failGetChars_) {
+        jvm.raise("java/lang/OutOfMemoryError", "");
+        return nullptr;
+    }
     const char* chars = handOut(*reinterpret_cast<const std::string*>(s), jvm.outstanding_, isCopy);
     if (chars != nullptr) ++jvm.charsTaken_;
     return chars;
@@ -191,10 +250,12 @@ void JNICALL FakeJvm::deleteLocalRef(JNIEnv* env, jobject reference) {
 
 const char* JNICALL FakeJvm::spellFileName(JNIEnv* env, jstring s, jboolean* isCopy) {
     const testsupport::NotOurs jvmAllocations;
-    FakeJvm& jvm = of(env);
+    FakeJvm& jvm = entered(env, "JNU_GetStringPlatformChars");
     refuseNull(s, "JNU_GetStringPlatformChars");
-    jvm.record("JNU_GetStringPlatformChars");
-    if (jvm.failSpelling_) return nullptr;
+    if (jvm.failSpelling_) {
+        if (jvm.spellingThrows_) jvm.raise("java/lang/OutOfMemoryError", "");
+        return nullptr;
+    }
     // The library hands over only strings a JVM could hold. The room the
     // spelling is made in is kept, so that a benchmark through this JVM
     // weighs the library more than the stand-in.
@@ -218,6 +279,105 @@ void JNICALL FakeJvm::releaseFileName(JNIEnv* env, jstring, const char* spelled)
     takeBack(spelled, jvm.outstandingSpellings_, "JNU_ReleaseStringPlatformChars");
     jvm.record("JNU_ReleaseStringPlatformChars");
     ++jvm.spellingsReleased_;
+}
+
+jclass JNICALL FakeJvm::findClass(JNIEnv* env, const char* name) {
+    const testsupport::NotOurs jvmAllocations;
+    FakeJvm& jvm = entered(env, "FindClass");
+    refuseNull(name, "FindClass");
+    for (std::size_t i = 0; i < std::size(kClasses); ++i) {
+        if (std::strcmp(name, kClasses[i]) != 0) continue;
+        if (i == kOutputFiles && jvm.outputFiles_ == OutputFilesClass::kAbsent) break;
+        return jvm.handOutReference(classHandle(i));
+    }
+    if (std::strcmp(name, kClasses[kOutputFiles]) != 0) {
+        std::fprintf(stderr, "fake JVM: FindClass of %s, which the library has no business with\n", name);
+        std::abort();
+    }
+    jvm.raise("java/lang/NoClassDefFoundError", name);
+    return nullptr;
+}
+
+jmethodID JNICALL FakeJvm::getStaticMethodId(JNIEnv* env, jclass type, const char* name, const char* signature) {
+    const testsupport::NotOurs jvmAllocations;
+    FakeJvm& jvm = entered(env, "GetStaticMethodID");
+    const std::size_t index = classIndex(type);
+    const std::string_view method(name), types(signature);
+    if (index == kSystem && method == "exit" && types == "(I)V") return kSystemExit;
+    if (index == kOutputFiles && method == "noFreeName" &&
+        types == "(Ljava/lang/String;)Lcom/xel/runtime/NoFreeNameException;")
+        return kNoFreeName;
+    jvm.raise("java/lang/NoSuchMethodError", std::string(name) + signature);
+    return nullptr;
+}
+
+jobject JNICALL FakeJvm::callStaticObjectMethodA(JNIEnv* env, jclass type, jmethodID method, const jvalue* args) {
+    const testsupport::NotOurs jvmAllocations;
+    FakeJvm& jvm = entered(env, "OutputFiles.noFreeName");
+    if (classIndex(type) != kOutputFiles || method != kNoFreeName) {
+        std::fputs("fake JVM: CallStaticObjectMethodA of a method the library has no business with\n", stderr);
+        std::abort();
+    }
+    refuseNull(args[0].l, "OutputFiles.noFreeName");
+    if (jvm.outputFiles_ != OutputFilesClass::kCreating) return nullptr;
+    jvm.exceptions_.push_back(std::make_unique<JavaException>(
+        JavaException{"com/xel/runtime/NoFreeNameException", *reinterpret_cast<const std::string*>(args[0].l)}));
+    return jvm.handOutReference(reinterpret_cast<jobject>(jvm.exceptions_.back().get()));
+}
+
+void JNICALL FakeJvm::callStaticVoidMethodA(JNIEnv* env, jclass type, jmethodID method, const jvalue* args) {
+    const testsupport::NotOurs jvmAllocations;
+    FakeJvm& jvm = entered(env, "System.exit");
+    if (classIndex(type) != kSystem || method != kSystemExit) {
+        std::fputs("fake JVM: CallStaticVoidMethodA of a method the library has no business with\n", stderr);
+        std::abort();
+    }
+    if (jvm.exit_ == SystemExit::kVetoed) {
+        jvm.raise("java/lang/SecurityException", "exit vetoed");
+        return;
+    }
+    // As a JVM's: the first caller runs the hooks and ends the process, and
+    // holds every later one until it has.
+    static std::atomic<bool> exiting{false};
+    if (exiting.exchange(true)) {
+        for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
+    }
+    std::fputs(kShutdownHooksRun, stdout);
+    std::fflush(stdout);
+    std::exit(args[0].i);
+}
+
+jint JNICALL FakeJvm::throwException(JNIEnv* env, jthrowable exception) {
+    const testsupport::NotOurs jvmAllocations;
+    FakeJvm& jvm = entered(env, "Throw");
+    const auto it = std::find_if(jvm.exceptions_.begin(), jvm.exceptions_.end(), [&](const auto& made) {
+        return reinterpret_cast<jthrowable>(made.get()) == exception;
+    });
+    if (it == jvm.exceptions_.end()) {
+        std::fputs("fake JVM: Throw of an exception it did not make\n", stderr);
+        std::abort();
+    }
+    jvm.pending_ = **it;
+    return 0;
+}
+
+jint JNICALL FakeJvm::throwNew(JNIEnv* env, jclass type, const char* message) {
+    const testsupport::NotOurs jvmAllocations;
+    FakeJvm& jvm = entered(env, "ThrowNew");
+    refuseNull(message, "ThrowNew");
+    jvm.raise(kClasses[classIndex(type)], message);
+    return 0;
+}
+
+jboolean JNICALL FakeJvm::exceptionCheck(JNIEnv* env) {
+    FakeJvm& jvm = of(env);
+    return jvm.pending_ ? JNI_TRUE : JNI_FALSE;
+}
+
+void JNICALL FakeJvm::exceptionClear(JNIEnv* env) {
+    FakeJvm& jvm = of(env);
+    jvm.record("ExceptionClear");
+    jvm.pending_.reset();
 }
 
 }  // namespace fakejvm

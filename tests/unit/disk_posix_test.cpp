@@ -119,34 +119,48 @@ TEST_F(OnDisk, ASearchHasTheJvmSpellItsHeadOnce) {
         touch(taken);
     fakejvm::FakeJvm jvm;
     xel::NameString name(path("g" + smile + "ar_CATPart.prt"));
-    xel::makeUniqueName(name, xel::kPrt, xel::kHyphen, xel::JavaFileTest(jvm.env(), {}));
+    EXPECT_TRUE(xel::findFreeName(name, xel::kPrt, xel::kHyphen, xel::JavaFileTest(jvm.env(), {})));
     EXPECT_EQ(std::string_view(name), path("g" + smile + "ar_CATPart-3.prt"));
     EXPECT_EQ(jvm.namesSpelled(), 1);
-    EXPECT_EQ(jvm.referencesDeleted(), jvm.stringsCreated());
+    EXPECT_EQ(jvm.referencesDeleted(), jvm.referencesMade());
 
     // A name as given may end in characters its numbered candidates lack;
     // their head is then another, spelled anew.
     touch("\xC3\xA9.\xC3\xBC");
     touch("\xC3\xA9_1.prt");
     xel::NameString other(path("\xC3\xA9.\xC3\xBC"));
-    xel::makeUniqueName(other, xel::kPrt, xel::kUnderscore, xel::JavaFileTest(jvm.env(), {}));
+    EXPECT_TRUE(xel::findFreeName(other, xel::kPrt, xel::kUnderscore, xel::JavaFileTest(jvm.env(), {})));
     EXPECT_EQ(std::string_view(other), path("\xC3\xA9_2.prt"));
 }
 
 // A JVM out of memory cannot spell the name, and no other spelling may stand
-// in for its own: the call ends with null, the JVM's exception pending.
-TEST_F(OnDisk, AJvmThatCannotSpellEndsTheCallWithNull) {
+// in for its own: the call ends with null and the JVM's exception pending,
+// or, where libjava failed without raising one, an OutOfMemoryError of the
+// library's, so that Java never sees null for a name.
+TEST_F(OnDisk, AJvmThatCannotSpellEndsTheCallWithAnException) {
     const char* const methods[] = {"getOutFileName", "getV5OutFileName", "updateNameOfV5File"};
-    for (const char* method : methods) {
-        SCOPED_TRACE(method);
-        fakejvm::FakeJvm jvm;
-        jvm.failSpellFileName(true);
-        const jstring first = jvm.newString(path("w\\p\xED\xA0\xBD\xED\xB8\x80.prt"));
-        const jstring result = testsupport::callExport(method, jvm.env(), first, jvm.newString(path("o")));
-        EXPECT_EQ(result, nullptr);
-        EXPECT_EQ(jvm.namesSpelled(), 0);
-        EXPECT_EQ(jvm.charsReleased(), jvm.charsTaken());
-        EXPECT_EQ(jvm.referencesDeleted(), jvm.stringsCreated()) << "no result made, every reference deleted";
+    struct Case {
+        const char* what;
+        bool throws;
+        fakejvm::JavaException thrown;
+    };
+    const Case cases[] = {
+        {"its exception", true, {"java/lang/OutOfMemoryError", ""}},
+        {"none of its own", false, {"java/lang/OutOfMemoryError", "libXelJNI ran out of memory naming an output file"}},
+    };
+    for (const Case& c : cases) {
+        for (const char* method : methods) {
+            SCOPED_TRACE(std::string(method) + ", " + c.what);
+            fakejvm::FakeJvm jvm;
+            jvm.failSpellFileName(true, c.throws);
+            const jstring first = jvm.newString(path("w\\p\xED\xA0\xBD\xED\xB8\x80.prt"));
+            const jstring result = testsupport::callExport(method, jvm.env(), first, jvm.newString(path("o")));
+            EXPECT_EQ(result, nullptr);
+            EXPECT_EQ(jvm.pendingException(), c.thrown);
+            EXPECT_EQ(jvm.namesSpelled(), 0);
+            EXPECT_EQ(jvm.charsReleased(), jvm.charsTaken());
+            EXPECT_EQ(jvm.referencesDeleted(), jvm.referencesMade()) << "no result made, every reference deleted";
+        }
     }
 }
 

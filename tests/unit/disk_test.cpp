@@ -33,21 +33,21 @@ TEST_F(OnDisk, NoFileCanHoldUPlus0000) {
     EXPECT_FALSE(nameExists(path("a") + std::string(1, '\0') + "b"));
 }
 
-TEST_F(OnDisk, MakeUniqueNameNumbersPastFilesAndFolders) {
+TEST_F(OnDisk, FindFreeNameNumbersPastFilesAndFolders) {
     touch("bracket.CATPart");
     fs::create_directory(path("bracket-1.CATPart"));
     xel::NameString name(path("bracket.CATPart"));
-    makeUniqueName(name, xel::kV5Part, xel::kHyphen);
+    EXPECT_TRUE(findFreeName(name, xel::kV5Part, xel::kHyphen));
     EXPECT_EQ(std::string_view(name), path("bracket-2.CATPart"));
     EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 2)
         << "the search creates nothing";
 }
 
-TEST_F(OnDisk, MakeUniqueNameTakesNumber999WhenOnlyItIsFree) {
+TEST_F(OnDisk, FindFreeNameTakesNumber999WhenOnlyItIsFree) {
     touch("b_proe.prt");
     for (int n = 1; n <= 998; ++n) touch("b_proe_" + std::to_string(n) + ".prt");
     xel::NameString name(path("b_proe.prt"));
-    makeUniqueName(name, xel::kPrt, xel::kUnderscore);
+    EXPECT_TRUE(findFreeName(name, xel::kPrt, xel::kUnderscore));
     EXPECT_EQ(std::string_view(name), path("b_proe_999.prt"));
 }
 

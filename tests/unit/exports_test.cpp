@@ -4,6 +4,7 @@
 // which input is the case table's business; this is the JNI contract.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "fake_jvm.h"
@@ -34,18 +35,28 @@ TEST(Exports, NullArgumentGivesNullAndTouchesNothing) {
         fakejvm::FakeJvm jvm;
         EXPECT_EQ(testsupport::callExport(method, jvm.env(), nullptr), nullptr);
         EXPECT_EQ(jvm.charsTaken(), 0);
-        EXPECT_EQ(jvm.stringsCreated(), 0);
+        EXPECT_EQ(jvm.referencesMade(), 0);
+        EXPECT_EQ(jvm.pendingException(), std::nullopt) << "a null argument is answered, not thrown at";
     }
 }
 
-TEST(Exports, JvmOutOfMemoryGivesNull) {
+// The JVM failing to take the argument or to make the result leaves its
+// OutOfMemoryError pending, which Java throws; the library adds nothing.
+TEST(Exports, JvmOutOfMemoryGivesNullAndItsException) {
     for (const char* method : kOneStringExports) {
         SCOPED_TRACE(method);
-        fakejvm::FakeJvm jvm;
-        jvm.failGetStringUTFChars(true);
-        EXPECT_EQ(testsupport::callExport(method, jvm.env(), jvm.newString("a.prt")), nullptr);
-        EXPECT_EQ(jvm.charsReleased(), 0) << "nothing was taken, so nothing may be released";
-        EXPECT_EQ(jvm.stringsCreated(), 0);
+        fakejvm::FakeJvm taking;
+        taking.failGetStringUTFChars(true);
+        EXPECT_EQ(testsupport::callExport(method, taking.env(), taking.newString("a.prt")), nullptr);
+        EXPECT_EQ(taking.charsReleased(), 0) << "nothing was taken, so nothing may be released";
+        EXPECT_EQ(taking.referencesMade(), 0);
+        EXPECT_EQ(taking.pendingException(), (fakejvm::JavaException{"java/lang/OutOfMemoryError", ""}));
+
+        fakejvm::FakeJvm making;
+        making.failNewStringUTF(true);
+        EXPECT_EQ(testsupport::callExport(method, making.env(), making.newString("no-such-folder\\a.prt")), nullptr);
+        EXPECT_EQ(making.charsReleased(), making.charsTaken());
+        EXPECT_EQ(making.pendingException(), (fakejvm::JavaException{"java/lang/OutOfMemoryError", ""}));
     }
 }
 

@@ -98,6 +98,7 @@ TEST_F(HostCalls, JvmOutOfMemoryGivesNullWithoutAskingTheHost) {
     jvm_.failGetStringUTFChars(true);
     EXPECT_EQ(update(path("work\\bracket.prt"), path("out")), std::nullopt);
     EXPECT_EQ(calls(), (std::vector<std::string>{"GetStringUTFChars"}));
+    EXPECT_EQ(jvm_.pendingException(), (fakejvm::JavaException{"java/lang/OutOfMemoryError", ""}));
 }
 
 }  // namespace

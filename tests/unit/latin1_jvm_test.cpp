@@ -30,7 +30,7 @@ TEST(Latin1Jvm, SpellsEverySearchsHeadThroughTheJvm) {
         EXPECT_EQ(got, want);
         EXPECT_EQ(jvm.namesSpelled(), spelled);
         EXPECT_EQ(jvm.spellingsReleased(), spelled);
-        EXPECT_EQ(jvm.referencesDeleted(), jvm.stringsCreated() - 1) << "every reference made, but the result's";
+        EXPECT_EQ(jvm.referencesDeleted(), jvm.referencesMade() - 1) << "every reference made, but the result's";
     }
 }
 

@@ -40,9 +40,9 @@ protected:
     /// What the existence test finds under the Java string `name`.
     bool nameExists(std::string_view name) { return xel::JavaFileTest(jvm_.env(), {})(name); }
 
-    /// makeUniqueName with the existence test a call makes.
-    void makeUniqueName(xel::NameString& name, xel::OutputKind kind, xel::SuffixStyle style) {
-        xel::makeUniqueName(name, kind, style, xel::JavaFileTest(jvm_.env(), {}));
+    /// findFreeName with the existence test a call makes.
+    bool findFreeName(xel::NameString& name, xel::OutputKind kind, xel::SuffixStyle style) {
+        return xel::findFreeName(name, kind, style, xel::JavaFileTest(jvm_.env(), {}));
     }
 
     fakejvm::FakeJvm jvm_;

@@ -5,21 +5,35 @@ package com.xel.runtime;
  * The native naming calls of libXelJNI. Each returns the path under which a
  * converted part file is to be written, already made free of existing files.
  *
- * <p>A call returns null, and no name, in two cases:
+ * <p>A call returns null for a null argument, and in no other case
+ * (updateNameOfV5File then does not ask the host application either).
+ *
+ * <p>A call that cannot know a free name throws, and gives none:
  * <ul>
- * <li>an argument is null (updateNameOfV5File then does not ask the host
- *     application either);
- * <li>memory runs out: when the library's own runs out, the result is null
- *     and nothing is thrown; when the JVM cannot supply a string's
- *     characters or make the result, the call throws the JVM's
- *     {@link OutOfMemoryError} instead of returning.
+ * <li>{@link OutOfMemoryError} when memory runs out, the library's own or
+ *     the JVM's;
+ * <li>{@link UnsatisfiedLinkError}, on Linux, for a name that is not plain
+ *     ASCII when the JVM's libjava lacks {@code JNU_GetStringPlatformChars}
+ *     or {@code JNU_ReleaseStringPlatformChars}, with which java.io spells
+ *     file names: the message names the function and the name (a plain
+ *     ASCII name is answered all the same);
+ * <li>whatever the JVM throws when it fails to spell a name.
  * </ul>
  *
- * <p>A call can end the process: when something exists under the name and
- * under all 999 of its numbered variants, the library prints
- * "+++ Error: Too many files with the same name as the output part already
- * exist." on standard output and ends the process, this JVM included, with
- * exit status 1, since returning a taken name would overwrite a file.
+ * <p>A call ends the process when something exists under the name and under
+ * all 999 of its numbered variants, since returning a taken name would
+ * overwrite a file: the library prints "+++ Error: Too many files with the
+ * same name as the output part already exist." and, on a second line,
+ * "Output name is '...'" with the last name tried, on standard output, and
+ * ends the JVM with {@code System.exit(1)}, so that its shutdown hooks run;
+ * where the JVM will not exit (a security manager forbids it), the process
+ * ends at once with status 1, without them. It ends once: a thread that
+ * reaches a full folder meanwhile waits in the call for the end and prints
+ * nothing. So a shutdown hook that reaches a full folder itself, or waits
+ * for a thread that did or for a lock such a thread holds, waits for ever,
+ * as it would under System.exit. A call that comes from
+ * {@link OutputFiles} throws its {@link NoFreeNameException} there
+ * instead, and the JVM goes on.
  *
  * <p>The library is loaded by its full path when the system property
  * {@code xel.library} names one, and otherwise from {@code java.library.path}
@@ -45,9 +59,10 @@ package com.xel.runtime;
  * release its JDK can target (Java 7, for the JDK 17 that releases are built
  * with), so that the JVM of any converter can load it.
  *
- * <p>The names these calls return are free when they return, and nothing
- * reserves them: where conversions run side by side, {@link OutputFiles}
- * creates each file as it names it.
+ * <p>Every method may be called from any number of threads at once. The
+ * names these calls return are free when they return, and nothing reserves
+ * them: where conversions run side by side, {@link OutputFiles} creates each
+ * file as it names it.
  */
 public final class XelJNIRunTime {
     static {
@@ -68,7 +83,8 @@ public final class XelJNIRunTime {
      *
      * @param path the source part's path
      * @return the output path, free of existing files; null for a null {@code path}
-     *     or when the library's memory runs out
+     * @throws OutOfMemoryError if memory runs out
+     * @throws UnsatisfiedLinkError if the name needs a spelling this JVM cannot make
      */
     public static native String getOutFileName(String path);
 
@@ -78,7 +94,8 @@ public final class XelJNIRunTime {
      *
      * @param path the V5 file's path
      * @return the output path, free of existing files; null for a null {@code path}
-     *     or when the library's memory runs out
+     * @throws OutOfMemoryError if memory runs out
+     * @throws UnsatisfiedLinkError if the name needs a spelling this JVM cannot make
      */
     public static native String getV5OutFileName(String path);
 
@@ -91,7 +108,8 @@ public final class XelJNIRunTime {
      * @param partPath the part file's path
      * @param outDir the folder to write in, joined to the part's file name as given
      * @return the output path, free of existing files; null when an argument is null
-     *     or the library's memory runs out
+     * @throws OutOfMemoryError if memory runs out
+     * @throws UnsatisfiedLinkError if the name needs a spelling this JVM cannot make
      */
     public static native String updateNameOfV5File(String partPath, String outDir);
 }
