@@ -3,7 +3,8 @@
 # that one commit gives the same bytes wherever and whenever it is packed.
 #   libXelJNI-<version>-<platform>.zip (Windows) or .tar.gz (Linux):
 #     bin/libXelJNI.dll or lib/libXelJNI.so, stripped; java/xeljni.jar (the
-#     class the library serves, and the self-test) and java/xeljni-sources.jar;
+#     class the library serves, the self-test, and that library, which the
+#     class loads where no other is named) and java/xeljni-sources.jar;
 #     maven/, a Maven repository of com.xel:xeljni (scripts/pack-java);
 #     apart from them and labelled, development-stand-in/ with our stand-in
 #     for the host's libhostsvc, which a real installation takes from the host
