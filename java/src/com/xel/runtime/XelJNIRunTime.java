@@ -36,7 +36,8 @@ package com.xel.runtime;
  * what was tried, in order. JDK 24 and later warn that a restricted method
  * was called unless the JVM grants the class native access:
  * {@code --enable-native-access=ALL-UNNAMED} with the jar on the class path,
- * {@code --enable-native-access=com.xel.runtime} with it on the module path.
+ * {@code --enable-native-access=com.xel.runtime} with it on the module path,
+ * where it is the module {@code com.xel.runtime}.
  *
  * <p>Any number of class loaders may load this class at once, and each
  * calls a library of its own: each loads a copy of the jar's, and a file
@@ -58,7 +59,8 @@ package com.xel.runtime;
  *
  * <p>The jar that ships holds this class compiled for the oldest Java
  * release its JDK can target (Java 7, for the JDK 17 that releases are built
- * with), so that the JVM of any converter can load it.
+ * with), so that the JVM of any converter can load it; from Java 9 on, the
+ * jar is the module {@code com.xel.runtime}.
  *
  * <p>The names these calls return are free when they return, and nothing
  * reserves them: where conversions run side by side, {@link OutputFiles}
