@@ -4,11 +4,11 @@
 #   libXelJNI-<version>-<platform>.zip (Windows) or .tar.gz (Linux):
 #     bin/libXelJNI.dll or lib/libXelJNI.so, stripped; java/xeljni.jar (the
 #     class the library serves, the self-test, and that library, which the
-#     class loads where no other is named) and java/xeljni-sources.jar;
-#     maven/, a Maven repository of com.xel:xeljni (scripts/pack-java);
-#     apart from them and labelled, development-stand-in/ with our stand-in
-#     for the host's libhostsvc, which a real installation takes from the host
-#     instead; LICENSE, CHANGELOG.md and BUILDINFO, the build record.
+#     class loads where no other is named) and java/xeljni-sources.jar
+#     (scripts/pack-java); apart from them and labelled,
+#     development-stand-in/ with our stand-in for the host's libhostsvc,
+#     which a real installation takes from the host instead; LICENSE,
+#     CHANGELOG.md and BUILDINFO, the build record.
 #   libXelJNI-<version>-<platform>-debug.zip or .tar.gz: each library's debug
 #     information as <library>.debug in the same tree, so that unpacked over
 #     the first it lands beside its library, where gdb looks for the file
@@ -17,7 +17,10 @@
 # snapshot's name otherwise: the one the build gave its libraries
 # (cmake/build-version.cmake).
 # `cmake --build <tree> --target archives` writes both into the build tree;
-# `sh <tree>/pack-archives FOLDER` into another folder (the tests do).
+# `sh <tree>/pack-archives FOLDER` into another folder (the tests do), and
+# `sh <tree>/pack-archives --java FOLDER ARCHIVE...` the Java artifact of
+# platform archives, with the Maven repository (scripts/release packs it of
+# all three).
 # The libraries are stripped as they are linked (cmake/shipped-library.cmake).
 # Nothing ships from a sanitized or fuzzing build, nor without a JDK.
 if(XEL_SANITIZE OR XEL_FUZZ)
