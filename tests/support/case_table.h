@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-// The shared case table (tests/cases/naming.tsv) read for the C++ runners,
+// The shared case table (java/src/com/xel/selftest/naming.tsv) read for the C++ runners,
 // with every string as the modified UTF-8 that JNI hands the library. The
 // table's own header says what its columns and escapes mean.
 #pragma once

@@ -21,7 +21,7 @@ import java.util.Set;
 import java.util.TreeSet;
 
 /**
- * The reader of the shared case table, tests/cases/naming.tsv, whose header
+ * The reader of the shared case table, naming.tsv beside this class, whose header
  * says what its columns and escapes mean: for the self-test that ships in the
  * jar (which carries a copy of the table) and for the JVM suites, which
  * extend it. Not part of the library's API.
