@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: Apache-2.0
 // stat, lstat, fstat and fstatat (and their 64-bit names) for what zig 0.11
-// builds for glibc 2.17, as glibc 2.17's own libc_nonshared.a gives them:
-// calls into the glibc the program runs on, through the __xstat64 family
-// that every x86-64 glibc from 2.2.5 on exports. zig's copies make the
-// system call themselves and set an errno of their own, which no caller
-// reads: a failed stat reads as errno 0, so that std::filesystem takes a
-// missing file for one whose kind it cannot tell, and every library gets a
-// thread-local variable of static TLS, which a library loaded by dlopen
-// must find room for. cmake/zig-linux-x86_64.cmake links these in first.
+// builds for glibc 2.17, as glibc 2.17's libc_nonshared.a gives them: calls
+// into the glibc the program runs on, through the __xstat64 family, which
+// every x86-64 glibc from 2.4 on exports. zig's own copies make the system
+// call themselves and set an errno of their own, which no caller reads: a
+// failed stat reads as errno 0, so that std::filesystem takes a missing file
+// for one whose kind it cannot tell. They also give every library a
+// thread-local variable in static TLS, which a library loaded by dlopen must
+// find room for. cmake/zig-linux-x86_64.cmake links these in ahead of zig's.
 #define _LARGEFILE64_SOURCE 1
 #include <sys/stat.h>
 

@@ -71,7 +71,13 @@ exec '${xel_zig_driver}' '${XEL_ZIG_HOME}/zig' ${driver} ${XEL_ZIG_TARGET} \"$@\
   set(xel_libcxx ${XEL_ZIG_HOME}/lib/libcxx)
   set(xel_fixes ${CMAKE_BINARY_DIR}/zig/libzig-fixes)
   set(xel_stat ${CMAKE_CURRENT_LIST_DIR}/zig-glibc-stat.c)
-  if(NOT EXISTS ${xel_fixes}.a OR ${xel_stat} IS_NEWER_THAN ${xel_fixes}.a)
+  # Made again when the stat source or the toolchain changes.
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${xel_stat})
+  set(xel_made_by ${xel_fixes}.made-by)
+  if(EXISTS ${xel_made_by})
+    file(READ ${xel_made_by} xel_made_by_then)
+  endif()
+  if(NOT xel_made_by_then STREQUAL XEL_ZIG_HOME OR NOT EXISTS ${xel_fixes}.a OR ${xel_stat} IS_NEWER_THAN ${xel_fixes}.a)
     execute_process(COMMAND ${CMAKE_BINARY_DIR}/zig/c++ -c -std=c++20 -O2 -g -fPIC -funwind-tables -fvisibility=hidden
                             -fvisibility-inlines-hidden -faligned-allocation -DNDEBUG -D_LIBCPP_BUILDING_LIBRARY
                             -D_LIBCPP_HAS_NO_PRAGMA_SYSTEM_HEADER -DLIBCXX_BUILDING_LIBCXXABI
@@ -87,9 +93,10 @@ exec '${xel_zig_driver}' '${XEL_ZIG_HOME}/zig' ${driver} ${XEL_ZIG_TARGET} \"$@\
     file(REMOVE ${xel_fixes}.a)
     execute_process(COMMAND ${CMAKE_AR} qcD ${xel_fixes}.a ${xel_fixes}-memory-resource.o ${xel_fixes}-stat.o
                     COMMAND_ERROR_IS_FATAL ANY)
+    file(WRITE ${xel_made_by} ${XEL_ZIG_HOME})
   endif()
-  set(CMAKE_C_STANDARD_LIBRARIES_INIT ${xel_fixes}.a)
-  set(CMAKE_CXX_STANDARD_LIBRARIES_INIT ${xel_fixes}.a)
+  # Named as a file that every target links, so that a change relinks them.
+  link_libraries(${xel_fixes}.a)
 
   # A try_compile project takes the compilers its parent found.
   set(CMAKE_C_COMPILER ${CMAKE_BINARY_DIR}/zig/cc)
