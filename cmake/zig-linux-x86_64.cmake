@@ -23,18 +23,6 @@ if(NOT EXISTS "${XEL_ZIG_HOME}/xeljni-toolchain.txt")
 endif()
 set(XEL_ZIG_HOME ${XEL_ZIG_HOME} CACHE PATH "The zig toolchain that builds this tree (scripts/install-deps core)")
 
-# CMake takes a compiler as one program: the build tree gets two of its
-# own, which run zig through scripts/zig-driver. zig's cache holds the C++
-# runtime it builds once for every tree: the user's, which scripts/release
-# keeps as it keeps HOME, or without a home the tree's own. It is ours
-# alone, so that nothing but scripts/zig-driver, which links in /, ever
-# builds what it holds.
-if(DEFINED ENV{HOME} AND IS_DIRECTORY "$ENV{HOME}")
-  set(xel_zig_cache $ENV{HOME}/.cache/xeljni/zig-cache)
-else()
-  set(xel_zig_cache ${CMAKE_BINARY_DIR}/zig-cache)
-endif()
-
 # zig links with its own lld; binutils' tools read and write what it makes.
 set(CMAKE_LINKER ${XEL_ZIG_HOME}/zig)
 find_program(CMAKE_AR NAMES ar REQUIRED)
@@ -44,6 +32,18 @@ find_program(CMAKE_NM NAMES nm REQUIRED)
 
 get_property(xel_in_try_compile GLOBAL PROPERTY IN_TRY_COMPILE)
 if(NOT xel_in_try_compile)
+  # CMake takes a compiler as one program: the build tree gets two of its
+  # own, which run zig through scripts/zig-driver. zig's cache holds the
+  # C++ runtime it builds once for every tree: the user's, which
+  # scripts/release keeps as it keeps HOME, or without a home to write in
+  # the tree's own. It is ours alone, so that nothing but
+  # scripts/zig-driver, which links in /, ever builds what it holds.
+  set(xel_zig_cache $ENV{HOME}/.cache/xeljni/zig-cache)
+  execute_process(COMMAND sh -c "[ -n \"$HOME\" ] && mkdir -p \"$1\" && [ -w \"$1\" ]" sh ${xel_zig_cache}
+                  RESULT_VARIABLE xel_unwritable OUTPUT_QUIET ERROR_QUIET)
+  if(xel_unwritable)
+    set(xel_zig_cache ${CMAKE_BINARY_DIR}/zig-cache)
+  endif()
   get_filename_component(xel_zig_driver ${CMAKE_CURRENT_LIST_DIR}/../scripts/zig-driver ABSOLUTE)
   foreach(driver cc c++)
     file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/zig/${driver} @ONLY CONTENT "#!/bin/sh
