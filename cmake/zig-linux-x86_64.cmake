@@ -103,6 +103,14 @@ exec '${xel_zig_driver}' '${XEL_ZIG_HOME}/zig' ${driver} ${XEL_ZIG_TARGET} \"$@\
   set(CMAKE_CXX_COMPILER ${CMAKE_BINARY_DIR}/zig/c++)
 endif()
 
+# CMake's look at the compilers links nothing: zig's first link of a kind,
+# a program or a library, builds the C++ runtime for it (some 20 s), and
+# ./xelname links libraries alone. With the target named, CMake tells the
+# compiler from an object file; every compile names the target once more.
+set(CMAKE_C_COMPILER_TARGET ${XEL_ZIG_TARGET})
+set(CMAKE_CXX_COMPILER_TARGET ${XEL_ZIG_TARGET})
+set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
+
 # valgrind 3.19 reads DWARF 4, not the 5 that clang 16 can write.
 set(CMAKE_C_FLAGS_INIT -gdwarf-4)
 set(CMAKE_CXX_FLAGS_INIT -gdwarf-4)
