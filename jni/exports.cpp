@@ -13,7 +13,7 @@
 #include "endings.h"
 #include "exports.h"
 #include "host_kind.h"
-#include "java_file_test.h"
+#include "java_file_lookup.h"
 #include "jstrings.h"
 #include "naming.h"
 
@@ -51,7 +51,7 @@ jstring answerSafely(JNIEnv* env, Body&& body) noexcept {
 bool makeUniqueName(JNIEnv* env, xel::NameString& name, xel::OutputKind kind, xel::SuffixStyle style) {
     bool found = false;
     try {
-        found = xel::findFreeName(name, kind, style, xel::JavaFileTest(env, name.get_allocator()));
+        found = xel::findFreeName(name, kind, style, xel::JavaFileLookup(env, name.get_allocator()));
     } catch (const xel::JvmCannotSpell& cannot) {
         // `name` is the candidate the search was testing.
         if (cannot.missingFunction != nullptr) {

@@ -10,7 +10,7 @@
 #include <atomic>
 #include <cstring>
 
-#include "java_file_test.h"
+#include "java_file_lookup.h"
 #include "java_io_paths.h"
 #include "mutf8.h"
 
@@ -93,10 +93,10 @@ bool jvmSpellsUtf8(JNIEnv* env, std::pmr::string& scratch) {
 
 }  // namespace
 
-JavaFileTest::JavaFileTest(JNIEnv* env, std::pmr::polymorphic_allocator<char> storage)
+JavaFileLookup::JavaFileLookup(JNIEnv* env, std::pmr::polymorphic_allocator<char> storage)
     : env_(env), path_(storage), head_(storage), spelledHead_(storage), asked_(storage) {}
 
-bool JavaFileTest::operator()(std::string_view javaString) {
+bool JavaFileLookup::operator()(std::string_view javaString) {
     // Most names are opened as they stand: one look tells.
     if (opensAsItStands(javaString)) return somethingAt(javaString.data());
     // A zero byte would cut the path short and test some other file.

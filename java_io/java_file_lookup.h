@@ -14,7 +14,7 @@
 
 namespace xel {
 
-/// Thrown by a JavaFileTest that cannot tell which file Java would open for
+/// Thrown by a JavaFileLookup that cannot tell which file Java would open for
 /// a name: the JVM could not spell it (it ran out of memory, and its
 /// exception is pending, if it raised one), or its libjava lacks a function
 /// to spell it with, which `missingFunction` then names. The call then has
@@ -32,9 +32,9 @@ struct JvmCannotSpell {
 /// the next comes from `storage`.
 ///   "customer/"  -> is anything at customer
 ///   "g\xC3\xA9ar.prt" on POSIX -> is anything at the bytes the JVM spells g\u00E9ar.prt in
-class JavaFileTest {
+class JavaFileLookup {
 public:
-    JavaFileTest(JNIEnv* env, std::pmr::polymorphic_allocator<char> storage);
+    JavaFileLookup(JNIEnv* env, std::pmr::polymorphic_allocator<char> storage);
 
     bool operator()(std::string_view javaString);
 

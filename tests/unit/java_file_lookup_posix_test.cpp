@@ -8,15 +8,15 @@
 #include <filesystem>
 #include <string>
 
+#include "java_file_lookup_fixture.h"
 #include "linked_exports.h"
 #include "naming.h"
-#include "on_disk.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-TEST_F(OnDisk, LinksTakeTheNameEvenWhenDangling) {
+TEST_F(JavaFileLookup, LinksTakeTheNameEvenWhenDangling) {
     touch("file.prt");
     fs::create_symlink(path("nowhere"), path("dangling.prt"));
     fs::create_symlink(path("file.prt"), path("link.prt"));
@@ -25,7 +25,7 @@ TEST_F(OnDisk, LinksTakeTheNameEvenWhenDangling) {
     EXPECT_TRUE(nameExists(path("link.prt")));
 }
 
-TEST_F(OnDisk, TestsTheFileJavaWouldOpen) {
+TEST_F(JavaFileLookup, TestsTheFileJavaWouldOpen) {
     // The file names as Java writes them on a UTF-8 system, and the modified
     // UTF-8 that JNI hands the library for the same Java string.
     struct Case {
@@ -53,7 +53,7 @@ TEST_F(OnDisk, TestsTheFileJavaWouldOpen) {
 // file before the separator; lstat alone would find nothing under the first
 // two, and nothing under the last, which is longer than a path may be until
 // its runs collapse.
-TEST_F(OnDisk, TestsThePathJavaIoNormalisesTo) {
+TEST_F(JavaFileLookup, TestsThePathJavaIoNormalisesTo) {
     touch("customer");
     fs::create_directory(path("sub"));
     touch("sub/part");
@@ -71,7 +71,7 @@ TEST_F(OnDisk, TestsThePathJavaIoNormalisesTo) {
 // A JVM whose file names are UTF-8 (as this fake one's are) spells a string
 // without surrogates as its modified UTF-8 stands; what holds one it spells
 // itself.
-TEST_F(OnDisk, AsksTheJvmToSpellOnlyWhatItsUtf8CannotTell) {
+TEST_F(JavaFileLookup, AsksTheJvmToSpellOnlyWhatItsUtf8CannotTell) {
     const std::string smile = "\xED\xA0\xBD\xED\xB8\x80";  // U+1F600 as JNI hands it over
     struct Case {
         const char* what;
@@ -97,7 +97,7 @@ TEST_F(OnDisk, AsksTheJvmToSpellOnlyWhatItsUtf8CannotTell) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fakejvm::FakeJvm jvm;
-        xel::JavaFileTest(jvm.env(), {})(path(c.name));
+        xel::JavaFileLookup(jvm.env(), {})(path(c.name));
         EXPECT_EQ(jvm.namesSpelled(), c.spelled);
         EXPECT_EQ(jvm.spellingsReleased(), c.spelled);
         EXPECT_EQ(jvm.stringsCreated(), c.spelled);
@@ -108,7 +108,7 @@ TEST_F(OnDisk, AsksTheJvmToSpellOnlyWhatItsUtf8CannotTell) {
 // The candidates of one search differ only in ASCII after their last
 // non-ASCII character, so the JVM spells that head once a search; each
 // candidate is still the file Java would open under its name.
-TEST_F(OnDisk, ASearchHasTheJvmSpellItsHeadOnce) {
+TEST_F(JavaFileLookup, ASearchHasTheJvmSpellItsHeadOnce) {
     const std::string smile = "\xED\xA0\xBD\xED\xB8\x80";  // U+1F600 as JNI hands it over
     for (const char* taken : {"g\xF0\x9F\x98\x80"
                               "ar_CATPart.prt",
@@ -119,7 +119,7 @@ TEST_F(OnDisk, ASearchHasTheJvmSpellItsHeadOnce) {
         touch(taken);
     fakejvm::FakeJvm jvm;
     xel::NameString name(path("g" + smile + "ar_CATPart.prt"));
-    EXPECT_TRUE(xel::findFreeName(name, xel::kPrt, xel::kHyphen, xel::JavaFileTest(jvm.env(), {})));
+    EXPECT_TRUE(xel::findFreeName(name, xel::kPrt, xel::kHyphen, xel::JavaFileLookup(jvm.env(), {})));
     EXPECT_EQ(std::string_view(name), path("g" + smile + "ar_CATPart-3.prt"));
     EXPECT_EQ(jvm.namesSpelled(), 1);
     EXPECT_EQ(jvm.referencesDeleted(), jvm.referencesMade());
@@ -129,7 +129,7 @@ TEST_F(OnDisk, ASearchHasTheJvmSpellItsHeadOnce) {
     touch("\xC3\xA9.\xC3\xBC");
     touch("\xC3\xA9_1.prt");
     xel::NameString other(path("\xC3\xA9.\xC3\xBC"));
-    EXPECT_TRUE(xel::findFreeName(other, xel::kPrt, xel::kUnderscore, xel::JavaFileTest(jvm.env(), {})));
+    EXPECT_TRUE(xel::findFreeName(other, xel::kPrt, xel::kUnderscore, xel::JavaFileLookup(jvm.env(), {})));
     EXPECT_EQ(std::string_view(other), path("\xC3\xA9_2.prt"));
 }
 
@@ -137,7 +137,7 @@ TEST_F(OnDisk, ASearchHasTheJvmSpellItsHeadOnce) {
 // in for its own: the call ends with null and the JVM's exception pending,
 // or, where libjava failed without raising one, an OutOfMemoryError of the
 // library's, so that Java never sees null for a name.
-TEST_F(OnDisk, AJvmThatCannotSpellEndsTheCallWithAnException) {
+TEST_F(JavaFileLookup, AJvmThatCannotSpellEndsTheCallWithAnException) {
     const char* const methods[] = {"getOutFileName", "getV5OutFileName", "updateNameOfV5File"};
     struct Case {
         const char* what;

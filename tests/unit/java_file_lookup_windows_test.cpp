@@ -9,29 +9,27 @@
 #include <string>
 #include <string_view>
 
+#include "java_file_lookup_fixture.h"
 #include "naming.h"
-#include "on_disk.h"
 
 namespace {
 
-class OnWindowsDisk : public OnDisk {
-protected:
-    // Creates a file under its UTF-16 name, as Java does with a String's
-    // units, in the long form so that any length works.
-    void createWide(const std::wstring& name) const {
-        const std::wstring full = L"\\\\?\\" + folder_.wstring() + L"\\" + name;
-        const HANDLE file =
-            ::CreateFileW(full.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        ASSERT_NE(file, INVALID_HANDLE_VALUE) << "error " << ::GetLastError();
-        ::CloseHandle(file);
-    }
-    void createFolderWide(const std::wstring& name) const {
-        const std::wstring full = L"\\\\?\\" + folder_.wstring() + L"\\" + name;
-        ASSERT_TRUE(::CreateDirectoryW(full.c_str(), nullptr)) << "error " << ::GetLastError();
-    }
-};
+// Creates a file under its UTF-16 name in `folder`, as Java does with a
+// String's units, in the long form so that any length works.
+void createWide(const std::filesystem::path& folder, const std::wstring& name) {
+    const std::wstring full = L"\\\\?\\" + folder.wstring() + L"\\" + name;
+    const HANDLE file =
+        ::CreateFileW(full.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << "error " << ::GetLastError();
+    ::CloseHandle(file);
+}
 
-TEST_F(OnWindowsDisk, TestsTheFileJavaWouldOpen) {
+void createFolderWide(const std::filesystem::path& folder, const std::wstring& name) {
+    const std::wstring full = L"\\\\?\\" + folder.wstring() + L"\\" + name;
+    ASSERT_TRUE(::CreateDirectoryW(full.c_str(), nullptr)) << "error " << ::GetLastError();
+}
+
+TEST_F(JavaFileLookup, TestsTheFileJavaWouldOpen) {
     // The file as Java creates it from the String's UTF-16 units, and the
     // modified UTF-8 that JNI hands the library for the same String.
     struct Case {
@@ -46,25 +44,25 @@ TEST_F(OnWindowsDisk, TestsTheFileJavaWouldOpen) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        createWide(c.onDisk);
+        createWide(folder_, c.onDisk);
         EXPECT_TRUE(nameExists(path(c.fromJni)));
     }
 }
 
-TEST_F(OnWindowsDisk, BytesAreNotReadInTheCodePage) {
+TEST_F(JavaFileLookup, BytesAreNotReadInTheCodePage) {
     // What the ANSI API would make of the two bytes of "é" in code page 1252.
-    createWide(L"\u00C3\u00A9.prt");
+    createWide(folder_, L"\u00C3\u00A9.prt");
     EXPECT_FALSE(nameExists(path("\xC3\xA9.prt")));
 }
 
-TEST_F(OnWindowsDisk, LongPathsAreTestedInTheLongForm) {
+TEST_F(JavaFileLookup, LongPathsAreTestedInTheLongForm) {
     // Three folders of 100 characters put the file well past MAX_PATH.
     const std::wstring wideFolder(100, L'd');
     const std::string folder(100, 'd');
-    createFolderWide(wideFolder);
-    createFolderWide(wideFolder + L"\\" + wideFolder);
-    createFolderWide(wideFolder + L"\\" + wideFolder + L"\\" + wideFolder);
-    createWide(wideFolder + L"\\" + wideFolder + L"\\" + wideFolder + L"\\p\u00E9.prt");
+    createFolderWide(folder_, wideFolder);
+    createFolderWide(folder_, wideFolder + L"\\" + wideFolder);
+    createFolderWide(folder_, wideFolder + L"\\" + wideFolder + L"\\" + wideFolder);
+    createWide(folder_, wideFolder + L"\\" + wideFolder + L"\\" + wideFolder + L"\\p\u00E9.prt");
     const std::string deep = path(folder + "\\" + folder + "\\" + folder);
     ASSERT_GT(deep.size(), static_cast<std::size_t>(MAX_PATH));
 
@@ -88,17 +86,18 @@ TEST_F(OnWindowsDisk, LongPathsAreTestedInTheLongForm) {
 // form to the long one as their numbers gain digits; each must still be found
 // where it is. (wine takes plain paths past MAX_PATH too, so under wine this
 // shows that the long form names the right file, not that it is needed.)
-TEST_F(OnWindowsDisk, NumberedCandidatesAreFoundOnEitherSideOfMaxPath) {
+TEST_F(JavaFileLookup, NumberedCandidatesAreFoundOnEitherSideOfMaxPath) {
     const std::wstring full = std::filesystem::absolute(folder_).wstring();
     for (std::size_t baseLength = MAX_PATH - 12; baseLength <= MAX_PATH + 1; ++baseLength) {
         for (const int taken : {1, 10, 100}) {
             const std::wstring folder = L"d" + std::to_wstring(baseLength) + L"-" + std::to_wstring(taken);
-            createFolderWide(folder);
+            createFolderWide(folder_, folder);
             const std::size_t prefix = full.size() + 1 + folder.size() + 1;
             ASSERT_LT(prefix, baseLength);
             const std::wstring stem(baseLength - prefix, L'p');
-            createWide(folder + L"\\" + stem + L".prt");
-            for (int n = 1; n < taken; ++n) createWide(folder + L"\\" + stem + L"-" + std::to_wstring(n) + L".prt");
+            createWide(folder_, folder + L"\\" + stem + L".prt");
+            for (int n = 1; n < taken; ++n)
+                createWide(folder_, folder + L"\\" + stem + L"-" + std::to_wstring(n) + L".prt");
 
             const std::string base =
                 path(std::string(folder.begin(), folder.end()) + "\\" + std::string(stem.size(), 'p'));
@@ -110,7 +109,7 @@ TEST_F(OnWindowsDisk, NumberedCandidatesAreFoundOnEitherSideOfMaxPath) {
     }
 }
 
-TEST_F(OnWindowsDisk, BytesNoJvmProducesCountAsTaken) {
+TEST_F(JavaFileLookup, BytesNoJvmProducesCountAsTaken) {
     // Nothing is there; but no decoding can say which file is meant, and a
     // name reported free is one the caller writes to.
     EXPECT_TRUE(nameExists(path("\xFF\xFE.prt")));

@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-#include "java_file_test.h"
+#include "java_file_lookup.h"
 #include "java_io_paths.h"
 #include "mutf8.h"
 
@@ -28,10 +28,10 @@ bool makeFullPath(const std::pmr::wstring& path, std::pmr::wstring& full) {
 
 }  // namespace
 
-JavaFileTest::JavaFileTest(JNIEnv* env, std::pmr::polymorphic_allocator<char> storage)
+JavaFileLookup::JavaFileLookup(JNIEnv* env, std::pmr::polymorphic_allocator<char> storage)
     : env_(env), units_(storage), normal_(storage), full_(storage), wideAsked_(storage) {}
 
-bool JavaFileTest::operator()(std::string_view javaString) {
+bool JavaFileLookup::operator()(std::string_view javaString) {
     // A zero byte would cut the path short and test some other file.
     if (std::memchr(javaString.data(), 0, javaString.size()) != nullptr) return false;
     units_.clear();
