@@ -22,17 +22,17 @@ namespace xel {
 using NameString = std::pmr::string;
 
 /// Selects the extension of numbered candidates in the unique-name search.
-/// Any value other than kV5Part and kV5Product means ".prt".
-using OutputKind = int;
-inline constexpr OutputKind kV5Part = 1;     // ".CATPart"
-inline constexpr OutputKind kV5Product = 2;  // ".CATProduct"
-inline constexpr OutputKind kPrt = 3;        // ".prt"
+enum class OutputKind {
+    kV5Part = 1,     // ".CATPart"
+    kV5Product = 2,  // ".CATProduct"
+    kPrt = 3,        // ".prt"
+};
 
 /// Selects the separator before a uniqueness number.
-/// Any value other than kUnderscore means "-".
-using SuffixStyle = int;
-inline constexpr SuffixStyle kUnderscore = 1;  // "_"
-inline constexpr SuffixStyle kHyphen = 2;      // "-"
+enum class SuffixStyle {
+    kUnderscore = 1,  // "_"
+    kHyphen = 2,      // "-"
+};
 
 /// The highest uniqueness number the search tries.
 inline constexpr int kMaxUniquenessNumber = 999;
@@ -59,7 +59,8 @@ void proeToPrtName(NameString& name);
 ///   noext         -> noext              (no '.': unchanged)
 void v5ToPrtName(NameString& name);
 
-/// Replaces the extension with ".CATPart" for kV5Part, ".CATProduct" otherwise.
+/// Replaces the extension with ".CATPart" for kV5Part, ".CATProduct" for
+/// kV5Product (and for kPrt, which names no V5 file and no export passes).
 ///   D:\out\bracket.prt, kV5Part     -> D:\out\bracket.CATPart
 ///   D:\out\bracket.prt, kV5Product  -> D:\out\bracket.CATProduct
 ///   noext                           -> noext   (no '.': unchanged)

@@ -4,8 +4,9 @@
 // (up to all 999, so the exhausted case is reached), and names of its own.
 // Integers come from the end of the input, the name and the extra taken
 // names from its start. The checks are what the contract says: the name
-// first, then base, separator, 1, 2, ... and one extension, each asked once
-// and in order; the first free one is returned, and never a taken one.
+// first, then base, separator, 1, 2, ... and the kind's extension, each
+// asked once and in order; the first free one is returned, and never a
+// taken one.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
@@ -19,14 +20,23 @@
 
 namespace {
 
-bool isExtension(const std::string& s) { return s == ".prt" || s == ".CATPart" || s == ".CATProduct"; }
+// The extension each kind's candidates end with, as the kinds are named.
+std::string extensionOf(xel::OutputKind kind) {
+    switch (kind) {
+        case xel::OutputKind::kV5Part: return ".CATPart";
+        case xel::OutputKind::kV5Product: return ".CATProduct";
+        case xel::OutputKind::kPrt: break;
+    }
+    return ".prt";
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider in(data, size);
-    const int kind = in.ConsumeIntegral<int>();
-    const int style = in.ConsumeIntegral<int>();
+    const xel::OutputKind kind =
+        in.PickValueInArray({xel::OutputKind::kV5Part, xel::OutputKind::kV5Product, xel::OutputKind::kPrt});
+    const xel::SuffixStyle style = in.PickValueInArray({xel::SuffixStyle::kUnderscore, xel::SuffixStyle::kHyphen});
     const bool nameTaken = in.ConsumeBool();
     const std::uint64_t firstNumbers = in.ConsumeIntegral<std::uint64_t>();
     // Half the time the run ends within a few numbers of 999, so running out
@@ -58,15 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(!asked.empty() && asked.size() <= 1000);
     FUZZ_CHECK(asked[0] == input);
     const std::string base = input.substr(0, input.rfind('.'));
-    const char separator = style == xel::kUnderscore ? '_' : '-';
-    std::string extension;
-    for (std::size_t n = 1; n < asked.size(); ++n) {
-        const std::string head = base + separator + std::to_string(n);
-        FUZZ_CHECK(startsWith(asked[n], head));
-        const std::string tail = asked[n].substr(head.size());
-        if (n == 1) extension = tail;
-        FUZZ_CHECK(isExtension(tail) && tail == extension);
-    }
+    const char separator = style == xel::SuffixStyle::kUnderscore ? '_' : '-';
+    for (std::size_t n = 1; n < asked.size(); ++n)
+        FUZZ_CHECK(asked[n] == base + separator + std::to_string(n) + extensionOf(kind));
 
     // It stops at the first free candidate and returns it; it runs out only
     // when all 1000 are taken, holding the last.

@@ -119,7 +119,8 @@ TEST_F(JavaFileLookup, ASearchHasTheJvmSpellItsHeadOnce) {
         touch(taken);
     fakejvm::FakeJvm jvm;
     xel::NameString name(path("g" + smile + "ar_CATPart.prt"));
-    EXPECT_TRUE(xel::findFreeName(name, xel::kPrt, xel::kHyphen, xel::JavaFileLookup(jvm.env(), {})));
+    EXPECT_TRUE(
+        xel::findFreeName(name, xel::OutputKind::kPrt, xel::SuffixStyle::kHyphen, xel::JavaFileLookup(jvm.env(), {})));
     EXPECT_EQ(std::string_view(name), path("g" + smile + "ar_CATPart-3.prt"));
     EXPECT_EQ(jvm.namesSpelled(), 1);
     EXPECT_EQ(jvm.referencesDeleted(), jvm.referencesMade());
@@ -129,7 +130,8 @@ TEST_F(JavaFileLookup, ASearchHasTheJvmSpellItsHeadOnce) {
     touch("\xC3\xA9.\xC3\xBC");
     touch("\xC3\xA9_1.prt");
     xel::NameString other(path("\xC3\xA9.\xC3\xBC"));
-    EXPECT_TRUE(xel::findFreeName(other, xel::kPrt, xel::kUnderscore, xel::JavaFileLookup(jvm.env(), {})));
+    EXPECT_TRUE(xel::findFreeName(other, xel::OutputKind::kPrt, xel::SuffixStyle::kUnderscore,
+                                  xel::JavaFileLookup(jvm.env(), {})));
     EXPECT_EQ(std::string_view(other), path("\xC3\xA9_2.prt"));
 }
 

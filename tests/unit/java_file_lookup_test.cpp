@@ -37,7 +37,7 @@ TEST_F(JavaFileLookup, FindFreeNameNumbersPastFilesAndFolders) {
     touch("bracket.CATPart");
     fs::create_directory(path("bracket-1.CATPart"));
     xel::NameString name(path("bracket.CATPart"));
-    EXPECT_TRUE(findFreeName(name, xel::kV5Part, xel::kHyphen));
+    EXPECT_TRUE(findFreeName(name, xel::OutputKind::kV5Part, xel::SuffixStyle::kHyphen));
     EXPECT_EQ(std::string_view(name), path("bracket-2.CATPart"));
     EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 2)
         << "the search creates nothing";
@@ -47,7 +47,7 @@ TEST_F(JavaFileLookup, FindFreeNameTakesNumber999WhenOnlyItIsFree) {
     touch("b_proe.prt");
     for (int n = 1; n <= 998; ++n) touch("b_proe_" + std::to_string(n) + ".prt");
     xel::NameString name(path("b_proe.prt"));
-    EXPECT_TRUE(findFreeName(name, xel::kPrt, xel::kUnderscore));
+    EXPECT_TRUE(findFreeName(name, xel::OutputKind::kPrt, xel::SuffixStyle::kUnderscore));
     EXPECT_EQ(std::string_view(name), path("b_proe_999.prt"));
 }
 

@@ -103,7 +103,7 @@ TEST_F(JavaFileLookup, NumberedCandidatesAreFoundOnEitherSideOfMaxPath) {
                 path(std::string(folder.begin(), folder.end()) + "\\" + std::string(stem.size(), 'p'));
             SCOPED_TRACE("base of " + std::to_string(baseLength) + " units, " + std::to_string(taken) + " taken");
             xel::NameString name(base + ".prt");
-            EXPECT_TRUE(findFreeName(name, xel::kPrt, xel::kHyphen));
+            EXPECT_TRUE(findFreeName(name, xel::OutputKind::kPrt, xel::SuffixStyle::kHyphen));
             EXPECT_EQ(std::string_view(name), base + "-" + std::to_string(taken) + ".prt");
         }
     }

@@ -35,49 +35,67 @@ TEST(FindFreeName, PicksTheFirstFreeCandidate) {
         const char* want;
     };
     const Case cases[] = {
-        {"free as given", "D:\\out\\bracket.CATPart", xel::kV5Part, xel::kHyphen, {}, "D:\\out\\bracket.CATPart"},
+        {"free as given",
+         "D:\\out\\bracket.CATPart",
+         xel::OutputKind::kV5Part,
+         xel::SuffixStyle::kHyphen,
+         {},
+         "D:\\out\\bracket.CATPart"},
         {"taken once",
          "D:\\out\\bracket.CATPart",
-         xel::kV5Part,
-         xel::kHyphen,
+         xel::OutputKind::kV5Part,
+         xel::SuffixStyle::kHyphen,
          {"D:\\out\\bracket.CATPart"},
          "D:\\out\\bracket-1.CATPart"},
         {"taken twice",
          "D:\\out\\bracket.CATPart",
-         xel::kV5Part,
-         xel::kHyphen,
+         xel::OutputKind::kV5Part,
+         xel::SuffixStyle::kHyphen,
          {"D:\\out\\bracket.CATPart", "D:\\out\\bracket-1.CATPart"},
          "D:\\out\\bracket-2.CATPart"},
         {"hyphen in the base is kept",
          "D:\\out\\my-part.CATPart",
-         xel::kV5Part,
-         xel::kHyphen,
+         xel::OutputKind::kV5Part,
+         xel::SuffixStyle::kHyphen,
          {"D:\\out\\my-part.CATPart", "D:\\out\\my-part-1.CATPart"},
          "D:\\out\\my-part-2.CATPart"},
         {"numbered input is numbered again",
          "D:\\out\\bracket-1.CATPart",
-         xel::kV5Part,
-         xel::kHyphen,
+         xel::OutputKind::kV5Part,
+         xel::SuffixStyle::kHyphen,
          {"D:\\out\\bracket-1.CATPart", "D:\\out\\bracket-1-1.CATPart"},
          "D:\\out\\bracket-1-2.CATPart"},
         {"underscore style",
          "bracket_proe7.prt",
-         xel::kPrt,
-         xel::kUnderscore,
+         xel::OutputKind::kPrt,
+         xel::SuffixStyle::kUnderscore,
          {"bracket_proe7.prt", "bracket_proe7_1.prt"},
          "bracket_proe7_2.prt"},
-        {"product extension", "top.CATProduct", xel::kV5Product, xel::kHyphen, {"top.CATProduct"}, "top-1.CATProduct"},
-        {"any other style means hyphen", "a.prt", xel::kPrt, 7, {"a.prt"}, "a-1.prt"},
-        {"any other kind means .prt", "a.prt", 0, xel::kHyphen, {"a.prt"}, "a-1.prt"},
-        {"candidates take the kind's extension", "a.prt", xel::kV5Part, xel::kHyphen, {"a.prt"}, "a-1.CATPart"},
-        {"no dot: numbered at the end", "noext", xel::kPrt, xel::kUnderscore, {"noext"}, "noext_1.prt"},
+        {"product extension",
+         "top.CATProduct",
+         xel::OutputKind::kV5Product,
+         xel::SuffixStyle::kHyphen,
+         {"top.CATProduct"},
+         "top-1.CATProduct"},
+        {"candidates take the kind's extension",
+         "a.prt",
+         xel::OutputKind::kV5Part,
+         xel::SuffixStyle::kHyphen,
+         {"a.prt"},
+         "a-1.CATPart"},
+        {"no dot: numbered at the end",
+         "noext",
+         xel::OutputKind::kPrt,
+         xel::SuffixStyle::kUnderscore,
+         {"noext"},
+         "noext_1.prt"},
         {"last dot in a folder",
          "D:\\out.1\\bracket",
-         xel::kV5Part,
-         xel::kHyphen,
+         xel::OutputKind::kV5Part,
+         xel::SuffixStyle::kHyphen,
          {"D:\\out.1\\bracket"},
          "D:\\out-1.CATPart"},
-        {"empty name", "", xel::kPrt, xel::kUnderscore, {}, ""},
+        {"empty name", "", xel::OutputKind::kPrt, xel::SuffixStyle::kUnderscore, {}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -92,7 +110,7 @@ TEST(FindFreeName, TestsEachCandidateOnceInOrder) {
     TakenNames disk;
     disk.taken = {"b.prt", "b_1.prt", "b_2.prt"};
     xel::NameString name = "b.prt";
-    ASSERT_TRUE(xel::findFreeName(name, xel::kPrt, xel::kUnderscore, disk));
+    ASSERT_TRUE(xel::findFreeName(name, xel::OutputKind::kPrt, xel::SuffixStyle::kUnderscore, disk));
     EXPECT_EQ(disk.asked, (std::vector<std::string>{"b.prt", "b_1.prt", "b_2.prt", "b_3.prt"}));
 }
 
@@ -102,14 +120,14 @@ TEST(FindFreeName, ReachesNumber999AndNoFurther) {
     for (int n = 1; n <= 998; ++n) disk.taken.insert(numbered("D:\\out\\b", '-', n, ".CATPart"));
 
     xel::NameString name = "D:\\out\\b.CATPart";
-    ASSERT_TRUE(xel::findFreeName(name, xel::kV5Part, xel::kHyphen, disk));
+    ASSERT_TRUE(xel::findFreeName(name, xel::OutputKind::kV5Part, xel::SuffixStyle::kHyphen, disk));
     EXPECT_EQ(name, "D:\\out\\b-999.CATPart");
     EXPECT_EQ(disk.asked.size(), 1000u);
 
     disk.taken.insert("D:\\out\\b-999.CATPart");
     disk.asked.clear();
     name = "D:\\out\\b.CATPart";
-    EXPECT_FALSE(xel::findFreeName(name, xel::kV5Part, xel::kHyphen, disk));
+    EXPECT_FALSE(xel::findFreeName(name, xel::OutputKind::kV5Part, xel::SuffixStyle::kHyphen, disk));
     EXPECT_EQ(name, "D:\\out\\b-999.CATPart") << "the last candidate tried is reported";
     EXPECT_EQ(disk.asked.size(), 1000u);
 }
