@@ -3,14 +3,25 @@
 // java.io would open for this Java string? java.io normalises the path first
 // (java_io_paths.h), then names the file as the platform wants it: on Windows
 // by the String's UTF-16 units, on a POSIX system by the bytes the JVM spells
-// them in. One implementation per platform.
+// them in.
+//
+// JavaFileLookup is one search's existence test, made at the JNI boundary
+// for the call's JNIEnv, with the scratch room it reuses from one candidate
+// to the next taken from a memory resource:
+//
+//   JavaFileLookup(JNIEnv* env, std::pmr::polymorphic_allocator<char> storage)
+//   bool operator()(std::string_view javaString)
+//       true when anything (a file, a folder, a link, dangling or not) is
+//       there under the path java.io opens for the Java string whose
+//       modified UTF-8 is `javaString`, whose bytes are followed by a zero
+//       (as every candidate of findFreeName's is). A string holding U+0000
+//       names nothing, as java.io says of it.
+//         "customer/"  -> is anything at customer
+//         "g\xC3\xA9ar.prt" on POSIX -> is anything at the bytes the JVM spells g\u00E9ar.prt in
+//
+// Each platform declares it with the members it needs alone, in posix/ or
+// windows/, whichever folder CMake puts on the include path.
 #pragma once
-
-#include <jni.h>
-
-#include <memory_resource>
-#include <string>
-#include <string_view>
 
 namespace xel {
 
@@ -23,32 +34,6 @@ struct JvmCannotSpell {
     const char* missingFunction;  // null when the JVM itself failed
 };
 
-/// One search's existence test, made at the JNI boundary for the call's
-/// JNIEnv: true when anything (a file, a folder, a link, dangling or not) is
-/// there under the path java.io opens for the Java string whose modified
-/// UTF-8 is `javaString`, whose bytes are followed by a zero (as every
-/// candidate of findFreeName's is). A string holding U+0000 names nothing,
-/// as java.io says of it. The scratch room it reuses from one candidate to
-/// the next comes from `storage`.
-///   "customer/"  -> is anything at customer
-///   "g\xC3\xA9ar.prt" on POSIX -> is anything at the bytes the JVM spells g\u00E9ar.prt in
-class JavaFileLookup {
-public:
-    JavaFileLookup(JNIEnv* env, std::pmr::polymorphic_allocator<char> storage);
-
-    bool operator()(std::string_view javaString);
-
-private:
-    // Each platform uses its own members alone.
-    [[maybe_unused]] JNIEnv* env_;  // POSIX: the JVM spells names
-    std::pmr::string path_;         // POSIX: the normalised path,
-    std::pmr::string head_;         // the head last spelled,
-    std::pmr::string spelledHead_;  // that spelling,
-    std::pmr::string asked_;        // and what lstat is asked about
-    std::pmr::wstring units_;       // Windows: the String's UTF-16 units,
-    std::pmr::wstring normal_;      // normalised,
-    std::pmr::wstring full_;        // as a full path,
-    std::pmr::wstring wideAsked_;   // and what the API is asked about
-};
-
 }  // namespace xel
+
+#include "platform_lookup.h"

@@ -28,8 +28,9 @@ bool makeFullPath(const std::pmr::wstring& path, std::pmr::wstring& full) {
 
 }  // namespace
 
-JavaFileLookup::JavaFileLookup(JNIEnv* env, std::pmr::polymorphic_allocator<char> storage)
-    : env_(env), units_(storage), normal_(storage), full_(storage), wideAsked_(storage) {}
+// Windows names files without the JVM's help.
+JavaFileLookup::JavaFileLookup(JNIEnv*, std::pmr::polymorphic_allocator<char> storage)
+    : units_(storage), normal_(storage), full_(storage), asked_(storage) {}
 
 bool JavaFileLookup::operator()(std::string_view javaString) {
     // A zero byte would cut the path short and test some other file.
@@ -52,8 +53,8 @@ bool JavaFileLookup::operator()(std::string_view javaString) {
     // Nothing can be under a longer path, and some implementations of the API
     // do not refuse one but wrap its length, and would answer for another name.
     if (normal_.size() > kLongestWindowsPath) return false;
-    if (!makeFullPath(normal_, full_) || !windowsApiPath(normal_, full_, wideAsked_)) return false;
-    return ::GetFileAttributesW(wideAsked_.c_str()) != INVALID_FILE_ATTRIBUTES;
+    if (!makeFullPath(normal_, full_) || !windowsApiPath(normal_, full_, asked_)) return false;
+    return ::GetFileAttributesW(asked_.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 }  // namespace xel
