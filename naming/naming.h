@@ -93,23 +93,33 @@ char separatorFor(SuffixStyle style);
 ///   my-part.CATPart taken                    -> my-part-1.CATPart
 ///   noext taken, kPrt, kUnderscore           -> noext_1.prt
 ///
-/// `exists(candidate)` is asked about each candidate once, in order; the
-/// candidate is `name` itself, so its bytes are followed by a zero.
+/// `exists` is asked about each candidate once, in order, and the candidate
+/// is `name` itself, so its bytes are followed by a zero. First comes the
+/// name as given, whatever it ends with: `exists(name)`. The numbered
+/// candidates then share their head, base and separator, and differ only in
+/// the tail after it, their number and the extension: ASCII that holds no
+/// directory separator of any platform. So the search hands the head over
+/// once, `exists.numbered(head)`, and asks what that returns about each of
+/// them whole, `numberedExists(candidate)`: a test may work out once a search
+/// what the head means, and take each tail as it stands.
 template <typename Exists>
 bool findFreeName(NameString& name, OutputKind kind, SuffixStyle style, Exists&& exists) {
     if (!exists(std::string_view(name))) return true;
     const std::size_t dot = name.rfind('.');
-    const std::size_t base = dot == NameString::npos ? name.size() : dot;
-    const char separator = separatorFor(style);
+    if (dot != NameString::npos) name.resize(dot);
+    name += separatorFor(style);
+    const std::size_t head = name.size();
+    auto numberedExists = exists.numbered(std::string_view(name));
     const std::string_view extension = extensionFor(kind);
     for (int n = 1; n <= kMaxUniquenessNumber; ++n) {
-        char number[8];
-        const char* const numberEnd = std::to_chars(number, number + sizeof number, n).ptr;
-        name.resize(base);
-        name += separator;
-        name.append(number, static_cast<std::size_t>(numberEnd - number));
-        name += extension;
-        if (!exists(std::string_view(name))) return true;
+        const std::size_t digits = n < 10 ? 1 : n < 100 ? 2 : 3;
+        // The extension moves only where the number gains a digit.
+        if (name.size() != head + digits + extension.size()) {
+            name.resize(head + digits);
+            name += extension;
+        }
+        std::to_chars(name.data() + head, name.data() + head + digits, n);
+        if (!numberedExists(std::string_view(name))) return true;
     }
     return false;
 }

@@ -5,8 +5,6 @@
 // rules for what that encoding cannot hold. Those differ by JDK, and only the
 // JVM knows them, so a name that is not plain ASCII is spelled by the JVM's
 // own function, the one java.io itself calls.
-#include <sys/stat.h>
-
 #include <atomic>
 #include <cstring>
 
@@ -26,13 +24,6 @@ extern "C" {
 
 namespace xel {
 namespace {
-
-// lstat, not stat: a dangling symbolic link still occupies the name, and
-// writing through it would create a file somewhere else.
-bool somethingAt(const char* path) {
-    struct stat status;
-    return ::lstat(path, &status) == 0;
-}
 
 // Whether java.io opens the file named by `bytes` as they stand: plain ASCII,
 // which every encoding a JVM names files in spells as it stands, and normal
@@ -94,48 +85,74 @@ bool jvmSpellsUtf8(JNIEnv* env, std::pmr::string& scratch) {
 }  // namespace
 
 JavaFileLookup::JavaFileLookup(JNIEnv* env, std::pmr::polymorphic_allocator<char> storage)
-    : env_(env), path_(storage), head_(storage), spelledHead_(storage), asked_(storage) {}
+    : env_(env), normal_(storage), spelled_(storage), spelledStart_(storage), spelling_(storage) {}
 
 bool JavaFileLookup::operator()(std::string_view javaString) {
-    // Most names are opened as they stand: one look tells.
-    if (opensAsItStands(javaString)) return somethingAt(javaString.data());
-    // A zero byte would cut the path short and test some other file.
-    if (std::memchr(javaString.data(), 0, javaString.size()) != nullptr) return false;
-    normalizeUnixPath(javaString, path_);
-    if (isPlainAscii(path_)) return somethingAt(path_.c_str());
-    // The JVM spells a path character by character, in an encoding that
-    // holds ASCII as it stands (as every locale's codeset does), so a path is
-    // its head, up to its last character past ASCII, spelled by the JVM, then
-    // the rest as it stands. A search's candidates differ only after their
-    // head, so the head is looked at, and spelled by the JVM, once a search.
-    std::size_t headEnd = path_.size();
-    while (static_cast<unsigned char>(path_[headEnd - 1]) < 0x80) --headEnd;
-    const std::string_view head = std::string_view(path_).substr(0, headEnd);
-    if (head != head_) {
-        bool holdsNul = false;
-        bool holdsSurrogate = false;
-        // No JVM hands out bytes that do not decode, so no Java program can
-        // have made a file by them; a POSIX file system names files by bytes,
-        // so such a name is tested as it stands.
-        if (!forEachModifiedUtf8Unit(head, [&](char16_t unit) {
-                holdsNul = holdsNul || unit == 0;
-                holdsSurrogate = holdsSurrogate || (unit >= 0xD800 && unit <= 0xDFFF);
-            }))
-            return somethingAt(path_.c_str());
-        // java.io refuses a path holding U+0000, so nothing is there.
-        if (holdsNul) return false;
-        head_.assign(head);
-        if (!holdsSurrogate && jvmSpellsUtf8(env_, spelledHead_)) {
-            spelledHead_.assign(head_);
-        } else {
-            spellThroughJvm(env_, head_, spelledHead_);
-        }
+    switch (open(javaString)) {
+        case Opening::kAsItStands: return somethingAt(javaString.data());
+        case Opening::kNormal: return somethingAt(normal_.c_str());
+        case Opening::kSpelled: return somethingAt(spelled_.c_str());
+        case Opening::kNoFile: break;
     }
-    // A head that is its own spelling leaves the path as it stands.
-    if (spelledHead_ == head_) return somethingAt(path_.c_str());
-    asked_.assign(spelledHead_);
-    asked_.append(path_, headEnd);
-    return somethingAt(asked_.c_str());
+    return false;
+}
+
+// The head of a search's numbered candidates ends in the separator before
+// their number, never in a '/', and their tail holds no '/' and nothing past
+// ASCII. So java.io normalises a candidate to the head normalised and the
+// tail, and the JVM spells that as the head's spelling and the tail: what
+// the head opens as is what every candidate opens as, but for its tail.
+JavaFileLookup::Numbered JavaFileLookup::numbered(std::string_view head) {
+    const Opening opening = open(head);
+    // A head that opens as it stands needs no copy of its own.
+    if (opening == Opening::kNormal && normal_ == head) return Numbered(Opening::kAsItStands, head.size(), normal_);
+    if (opening == Opening::kSpelled && spelled_ == head) return Numbered(Opening::kAsItStands, head.size(), spelled_);
+    return Numbered(opening, head.size(), opening == Opening::kSpelled ? spelled_ : normal_);
+}
+
+JavaFileLookup::Opening JavaFileLookup::open(std::string_view javaString) {
+    // Most names are opened as they stand: one look tells.
+    if (opensAsItStands(javaString)) return Opening::kAsItStands;
+    // A zero byte would cut the path short and test some other file.
+    if (std::memchr(javaString.data(), 0, javaString.size()) != nullptr) return Opening::kNoFile;
+    normalizeUnixPath(javaString, normal_);
+    if (isPlainAscii(normal_)) return Opening::kNormal;
+    bool holdsNul = false;
+    bool holdsSurrogate = false;
+    // No JVM hands out bytes that do not decode, so no Java program can have
+    // made a file by them; a POSIX file system names files by bytes, so such
+    // a name is tested as it stands.
+    if (!forEachModifiedUtf8Unit(normal_, [&](char16_t unit) {
+            holdsNul = holdsNul || unit == 0;
+            holdsSurrogate = holdsSurrogate || (unit >= 0xD800 && unit <= 0xDFFF);
+        }))
+        return Opening::kNormal;
+    // java.io refuses a path holding U+0000, so nothing is there.
+    if (holdsNul) return Opening::kNoFile;
+    if (!holdsSurrogate && jvmSpellsUtf8(env_, spelled_)) return Opening::kNormal;
+    spell();
+    return Opening::kSpelled;
+}
+
+// Sets spelled_ to the bytes the JVM spells normal_ in. The JVM spells a path
+// character by character, in an encoding that holds ASCII as it stands (as
+// every locale's codeset does), so a path is its start, up to its last
+// character past ASCII, spelled by the JVM, then the rest as it stands. The
+// name as given and the head of its numbered candidates mostly share that
+// start, so the JVM spells it once a search.
+void JavaFileLookup::spell() {
+    std::size_t startEnd = normal_.size();
+    while (static_cast<unsigned char>(normal_[startEnd - 1]) < 0x80) --startEnd;
+    const std::string_view start = std::string_view(normal_).substr(0, startEnd);
+    if (start != spelledStart_) {
+        // Forgotten first: should the JVM fail, no spelling stands for it.
+        spelledStart_.clear();
+        spelled_.assign(start);
+        spellThroughJvm(env_, spelled_, spelling_);
+        spelledStart_.assign(start);
+    }
+    spelled_.assign(spelling_);
+    spelled_.append(normal_, startEnd);
 }
 
 }  // namespace xel

@@ -5,12 +5,21 @@
 #pragma once
 
 #include <jni.h>
+#include <sys/stat.h>
 
+#include <cstddef>
 #include <memory_resource>
 #include <string>
 #include <string_view>
 
 namespace xel {
+
+// lstat, not stat: a dangling symbolic link still occupies the name, and
+// writing through it would create a file somewhere else.
+inline bool somethingAt(const char* path) {
+    struct stat status;
+    return ::lstat(path, &status) == 0;
+}
 
 class JavaFileLookup {
 public:
@@ -18,12 +27,56 @@ public:
 
     bool operator()(std::string_view javaString);
 
+    class Numbered;
+    Numbered numbered(std::string_view head);
+
 private:
-    JNIEnv* env_;                   // the JVM spells names,
-    std::pmr::string path_;         // the normalised path,
-    std::pmr::string head_;         // the head last spelled,
-    std::pmr::string spelledHead_;  // that spelling,
-    std::pmr::string asked_;        // and what lstat is asked about
+    // What java.io hands the kernel for a Java string.
+    enum class Opening {
+        kAsItStands,  // its bytes, as they stand
+        kNormal,      // normal_: its bytes, normalised
+        kSpelled,     // spelled_: those as the JVM spells them
+        kNoFile,      // nothing: no file can be there
+    };
+    Opening open(std::string_view javaString);
+    void spell();
+
+    JNIEnv* env_;
+    std::pmr::string normal_;        // a path as java.io normalises it,
+    std::pmr::string spelled_;       // as the JVM spells it,
+    std::pmr::string spelledStart_;  // the start of a path the JVM last spelled,
+    std::pmr::string spelling_;      // and its spelling
+};
+
+// The lookup of a search's numbered candidates: what the head they share
+// opens as was worked out once, and each candidate's tail, ASCII without a
+// '/', follows it as it stands, whatever the encoding and the normalisation.
+// The search inlines the usual case, a head that opens as it stands, so
+// that little stands between it and the system call.
+class JavaFileLookup::Numbered {
+public:
+    bool operator()(std::string_view candidate) {
+        switch (opening_) {
+            case Opening::kAsItStands: return somethingAt(candidate.data());
+            case Opening::kNormal:
+            case Opening::kSpelled:
+                opened_.resize(openedHead_);
+                opened_.append(candidate.substr(head_));
+                return somethingAt(opened_.c_str());
+            case Opening::kNoFile: break;
+        }
+        return false;
+    }
+
+private:
+    friend class JavaFileLookup;
+    Numbered(Opening opening, std::size_t head, std::pmr::string& opened)
+        : opening_(opening), head_(head), opened_(opened), openedHead_(opened.size()) {}
+
+    Opening opening_;
+    std::size_t head_;          // the head's length in each candidate,
+    std::pmr::string& opened_;  // and as it opens, normalised or spelled
+    std::size_t openedHead_;
 };
 
 }  // namespace xel

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,6 +31,34 @@ std::string extensionOf(xel::OutputKind kind) {
     return ".prt";
 }
 
+// Taken or not by the question's place in the search, or by the name; every
+// question and every head handed over is kept.
+struct FuzzedDisk {
+    bool nameTaken = false;
+    std::uint64_t firstNumbers = 0;
+    int runUpTo = 0;
+    std::set<std::string> alsoTaken;
+    std::vector<std::string> asked;
+    std::vector<bool> answers;
+    std::vector<std::string> heads;
+    std::size_t askedBeforeHead = 0;
+
+    bool operator()(std::string_view candidate) {
+        FUZZ_CHECK(candidate.data()[candidate.size()] == '\0');
+        const int n = static_cast<int>(asked.size());
+        asked.emplace_back(candidate);
+        const bool taken = (n == 0 && nameTaken) || (n >= 1 && n <= 64 && (firstNumbers >> (n - 1) & 1)) ||
+                           (n >= 1 && n < runUpTo) || alsoTaken.count(asked.back()) != 0;
+        answers.push_back(taken);
+        return taken;
+    }
+    auto numbered(std::string_view head) {
+        heads.emplace_back(head);
+        askedBeforeHead = asked.size();
+        return std::ref(*this);
+    }
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -46,31 +75,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string input = in.ConsumeRandomLengthString(300);
     std::set<std::string> alsoTaken;
     while (in.remaining_bytes() > 0) alsoTaken.insert(in.ConsumeRandomLengthString(300));
-
-    // Taken or not by the question's place in the search, or by the name.
-    std::vector<std::string> asked;
-    std::vector<bool> answers;
-    const auto exists = [&](std::string_view candidate) {
-        FUZZ_CHECK(candidate.data()[candidate.size()] == '\0');
-        const int n = static_cast<int>(asked.size());
-        asked.emplace_back(candidate);
-        const bool taken = (n == 0 && nameTaken) || (n >= 1 && n <= 64 && (firstNumbers >> (n - 1) & 1)) ||
-                           (n >= 1 && n < runUpTo) || alsoTaken.count(asked.back()) != 0;
-        answers.push_back(taken);
-        return taken;
-    };
+    FuzzedDisk exists{nameTaken, firstNumbers, runUpTo, alsoTaken, {}, {}, {}, 0};
     xel::NameString searched(input);
     const bool found = xel::findFreeName(searched, kind, style, exists);
     const std::string name(searched);
 
     // The name first, then the numbered candidates in order, all alike but
-    // for the number.
+    // for the number. They share a head, handed over once after the name:
+    // each begins with it, and the rest is ASCII that holds no directory
+    // separator of any platform, nor a drive's ':'.
+    const std::vector<std::string>& asked = exists.asked;
+    const std::vector<bool>& answers = exists.answers;
     FUZZ_CHECK(!asked.empty() && asked.size() <= 1000);
     FUZZ_CHECK(asked[0] == input);
     const std::string base = input.substr(0, input.rfind('.'));
     const char separator = style == xel::SuffixStyle::kUnderscore ? '_' : '-';
-    for (std::size_t n = 1; n < asked.size(); ++n)
+    FUZZ_CHECK(exists.heads.size() == (asked.size() > 1 ? 1u : 0u));
+    if (!exists.heads.empty()) {
+        FUZZ_CHECK(exists.askedBeforeHead == 1);
+        FUZZ_CHECK(exists.heads[0] == base + separator);
+    }
+    for (std::size_t n = 1; n < asked.size(); ++n) {
         FUZZ_CHECK(asked[n] == base + separator + std::to_string(n) + extensionOf(kind));
+        for (const char c : asked[n].substr(exists.heads[0].size()))
+            FUZZ_CHECK(c > 0 && c < 0x7F && c != '/' && c != '\\' && c != ':');
+    }
 
     // It stops at the first free candidate and returns it; it runs out only
     // when all 1000 are taken, holding the last.

@@ -135,6 +135,54 @@ TEST_F(JavaFileLookup, ASearchHasTheJvmSpellItsHeadOnce) {
     EXPECT_EQ(std::string_view(other), path("\xC3\xA9_2.prt"));
 }
 
+// A search's numbered candidates share their head, and the lookup works out
+// once what that opens as; each candidate must still open as it does alone,
+// however java.io normalises the head and the JVM spells it.
+TEST_F(JavaFileLookup, NumberedCandidatesOpenAsTheyDoAlone) {
+    const std::string smile = "\xED\xA0\xBD\xED\xB8\x80";  // U+1F600 as JNI hands it over
+    fs::create_directory(path("sub"));
+    struct Case {
+        const char* what;
+        std::string head;
+        std::string onDisk;  // the head as Java names its files; empty for none
+    };
+    const Case cases[] = {
+        {"plain ASCII", "plain-", "plain-"},
+        {"a run of separators", "sub//run-", "sub/run-"},
+        {"a run longer than a path may be", "sub" + std::string(5000, '/') + "long-", "sub/long-"},
+        {"a base that ends in a separator", "sub/_", "sub/_"},
+        {"non-ASCII, as its own UTF-8",
+         "g\xC3\xA9"
+         "ar-",
+         "g\xC3\xA9"
+         "ar-"},
+        {"a supplementary character, which the JVM spells", "g" + smile + "ar_",
+         "g\xF0\x9F\x98\x80"
+         "ar_"},
+        {"a lone surrogate, which the JVM spells '?'", "a\xED\xA0\x80z-", "a?z-"},
+        {"a run of separators and a supplementary character", "sub//g" + smile + "-", "sub/g\xF0\x9F\x98\x80-"},
+        {"bytes that do not decode", "\xFF\xFE-", "\xFF\xFE-"},
+        {"U+0000, which names nothing", "a\xC0\x80z-", ""},
+    };
+    const char* const tails[] = {"1.prt", "2.CATPart", "10.CATProduct", "999.prt"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.onDisk.empty()) {
+            touch(c.onDisk + tails[0]);
+            touch(c.onDisk + tails[3]);
+        }
+        fakejvm::FakeJvm jvm;
+        xel::JavaFileLookup lookup(jvm.env(), {});
+        auto numberedExists = lookup.numbered(path(c.head));
+        for (const char* tail : tails) {
+            SCOPED_TRACE(tail);
+            const std::string candidate = path(c.head + tail);
+            EXPECT_EQ(numberedExists(candidate), nameExists(candidate));
+        }
+        EXPECT_EQ(nameExists(path(c.head + tails[0])), !c.onDisk.empty()) << "what was made is found";
+    }
+}
+
 // A JVM out of memory cannot spell the name, and no other spelling may stand
 // in for its own: the call ends with null and the JVM's exception pending,
 // or, where libjava failed without raising one, an OutOfMemoryError of the

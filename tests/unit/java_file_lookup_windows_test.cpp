@@ -109,6 +109,48 @@ TEST_F(JavaFileLookup, NumberedCandidatesAreFoundOnEitherSideOfMaxPath) {
     }
 }
 
+// A search's numbered candidates share their head, which the lookup reads,
+// normalises and resolves to a full path once; each candidate must still be
+// found as it is alone, whatever the head's separators, '.' and '..', and
+// where its last component begins with a device's name.
+TEST_F(JavaFileLookup, NumberedCandidatesAreFoundAsTheyAreAlone) {
+    createFolderWide(folder_, L"sub");
+    struct Case {
+        const char* what;
+        std::string head;
+        std::wstring onDisk;  // the head as Java names its files; empty for none
+    };
+    const Case cases[] = {
+        {"plain", "plain-", L"plain-"},
+        {"non-ASCII", "p\xC3\xA9-", L"p\u00E9-"},
+        {"'/' and a run of separators", "sub//run_", L"sub\\run_"},
+        {"'.' and '..'", "sub\\.\\..\\sub\\dots-", L"sub\\dots-"},
+        {"a name that a device's begins", "COM1-", L"COM1-"},
+        {"a device's name before a '.' of its own", "NUL.b-", L""},
+        {"bytes that do not decode", "\xFF-", L""},
+        {"U+0000, which names nothing", "a\xC0\x80-", L""},
+    };
+    const char* const tails[] = {"1.prt", "2.CATPart", "10.CATProduct", "999.prt"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.onDisk.empty()) {
+            createWide(folder_, c.onDisk + L"1.prt");
+            createWide(folder_, c.onDisk + L"999.prt");
+        }
+        fakejvm::FakeJvm jvm;
+        xel::JavaFileLookup lookup(jvm.env(), {});
+        auto numberedExists = lookup.numbered(path(c.head));
+        for (const char* tail : tails) {
+            SCOPED_TRACE(tail);
+            const std::string candidate = path(c.head + tail);
+            EXPECT_EQ(numberedExists(candidate), nameExists(candidate));
+        }
+        if (!c.onDisk.empty()) {
+            EXPECT_TRUE(nameExists(path(c.head + tails[0]))) << "what was made is found";
+        }
+    }
+}
+
 TEST_F(JavaFileLookup, BytesNoJvmProducesCountAsTaken) {
     // Nothing is there; but no decoding can say which file is meant, and a
     // name reported free is one the caller writes to.

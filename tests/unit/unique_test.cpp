@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -11,13 +12,21 @@
 namespace {
 
 // An in-memory file system: the names it holds are taken, and every question
-// asked of it is kept, so the order and number of tests can be checked.
+// asked of it is kept, so the order and number of tests can be checked. It
+// asks about numbered candidates whole, as about any name.
 struct TakenNames {
     std::set<std::string> taken;
     std::vector<std::string> asked;
+    std::vector<std::string> heads;   // each handed over, and
+    std::size_t askedBeforeHead = 0;  // how many questions came before it
     bool operator()(std::string_view name) {
         asked.emplace_back(name);
         return taken.count(std::string(name)) != 0;
+    }
+    auto numbered(std::string_view head) {
+        heads.emplace_back(head);
+        askedBeforeHead = asked.size();
+        return std::ref(*this);
     }
 };
 
@@ -99,7 +108,8 @@ TEST(FindFreeName, PicksTheFirstFreeCandidate) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TakenNames disk{c.taken, {}};
+        TakenNames disk;
+        disk.taken = c.taken;
         xel::NameString name = c.name;
         EXPECT_TRUE(xel::findFreeName(name, c.kind, c.style, disk));
         EXPECT_EQ(name, c.want);
@@ -112,6 +122,35 @@ TEST(FindFreeName, TestsEachCandidateOnceInOrder) {
     xel::NameString name = "b.prt";
     ASSERT_TRUE(xel::findFreeName(name, xel::OutputKind::kPrt, xel::SuffixStyle::kUnderscore, disk));
     EXPECT_EQ(disk.asked, (std::vector<std::string>{"b.prt", "b_1.prt", "b_2.prt", "b_3.prt"}));
+}
+
+// The numbered candidates' head, base and separator, is handed over once,
+// after the name as given and before the first of them.
+TEST(FindFreeName, HandsItsTestTheHeadOnceAfterTheNameAsGiven) {
+    struct Case {
+        const char* what;
+        const char* name;
+        xel::SuffixStyle style;
+        std::vector<std::string> heads;
+    };
+    const Case cases[] = {
+        {"free as given: no head", "D:\\out\\b.CATPart", xel::SuffixStyle::kHyphen, {}},
+        {"hyphen style", "D:\\out\\b.CATPart", xel::SuffixStyle::kHyphen, {"D:\\out\\b-"}},
+        {"underscore style", "b.prt", xel::SuffixStyle::kUnderscore, {"b_"}},
+        {"no dot", "noext", xel::SuffixStyle::kUnderscore, {"noext_"}},
+        {"last dot in a folder", "D:\\out.1\\b", xel::SuffixStyle::kHyphen, {"D:\\out-"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TakenNames disk;
+        if (!c.heads.empty()) disk.taken = {c.name};
+        xel::NameString name = c.name;
+        ASSERT_TRUE(xel::findFreeName(name, xel::OutputKind::kPrt, c.style, disk));
+        EXPECT_EQ(disk.heads, c.heads);
+        if (!c.heads.empty()) {
+            EXPECT_EQ(disk.askedBeforeHead, 1u);
+        }
+    }
 }
 
 TEST(FindFreeName, ReachesNumber999AndNoFurther) {
