@@ -18,6 +18,12 @@
 //       names nothing, as java.io says of it.
 //         "customer/"  -> is anything at customer
 //         "g\xC3\xA9ar.prt" on POSIX -> is anything at the bytes the JVM spells g\u00E9ar.prt in
+//   Numbered numbered(std::string_view head)
+//       the same test for the search's numbered candidates, each `head`
+//       followed by a tail of ASCII without a separator (findFreeName's
+//       contract): the head is normalised, spelled and resolved once, and
+//       `numbered(head)(candidate)` answers as the lookup of `candidate`
+//       alone does.
 //
 // Each platform declares it with the members it needs alone, in posix/ or
 // windows/, whichever folder CMake puts on the include path.
