@@ -13,6 +13,11 @@
 
 namespace xel {
 
+/// Whether `path` is as java.io on a Unix system leaves it: no run of '/', and
+/// no '/' last unless it is all there is.
+///   a/b.prt -> true     customer/ -> false     a//b -> false     / -> true
+bool isNormalUnixPath(std::string_view path);
+
 /// Sets `out` to the path java.io on a Unix system opens for `path`: each run of '/'
 /// collapsed to one, and a trailing '/' dropped unless nothing else is left.
 /// '/' is one byte in modified UTF-8 and in every encoding a JVM names files

@@ -25,17 +25,6 @@ extern "C" {
 namespace xel {
 namespace {
 
-// Whether java.io opens the file named by `bytes` as they stand: plain ASCII,
-// which every encoding a JVM names files in spells as it stands, and normal
-// already, no '/' doubled or last.
-bool opensAsItStands(std::string_view bytes) {
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(bytes[i]);
-        if (byte == 0 || byte >= 0x80 || (byte == '/' && (i + 1 == bytes.size() || bytes[i + 1] == '/'))) return false;
-    }
-    return true;
-}
-
 // Sets `spelled` to the bytes the JVM spells `text` in: modified UTF-8 that a
 // JVM makes, holding no U+0000.
 void spellThroughJvm(JNIEnv* env, const std::pmr::string& text, std::pmr::string& spelled) {
@@ -84,10 +73,7 @@ bool jvmSpellsUtf8(JNIEnv* env, std::pmr::string& scratch) {
 
 }  // namespace
 
-JavaFileLookup::JavaFileLookup(JNIEnv* env, std::pmr::polymorphic_allocator<char> storage)
-    : env_(env), normal_(storage), spelled_(storage), spelledStart_(storage), spelling_(storage) {}
-
-bool JavaFileLookup::operator()(std::string_view javaString) {
+bool JavaFileLookup::lookUp(std::string_view javaString) {
     switch (open(javaString)) {
         case Opening::kAsItStands: return somethingAt(javaString.data());
         case Opening::kNormal: return somethingAt(normal_.c_str());
@@ -104,10 +90,7 @@ bool JavaFileLookup::operator()(std::string_view javaString) {
 // the head opens as is what every candidate opens as, but for its tail.
 JavaFileLookup::Numbered JavaFileLookup::numbered(std::string_view head) {
     const Opening opening = open(head);
-    // A head that opens as it stands needs no copy of its own.
-    if (opening == Opening::kNormal && normal_ == head) return Numbered(Opening::kAsItStands, head.size(), normal_);
-    if (opening == Opening::kSpelled && spelled_ == head) return Numbered(Opening::kAsItStands, head.size(), spelled_);
-    return Numbered(opening, head.size(), opening == Opening::kSpelled ? spelled_ : normal_);
+    return Numbered(*this, opening, head.size(), opening == Opening::kSpelled ? spelled_ : normal_);
 }
 
 JavaFileLookup::Opening JavaFileLookup::open(std::string_view javaString) {
@@ -115,35 +98,42 @@ JavaFileLookup::Opening JavaFileLookup::open(std::string_view javaString) {
     if (opensAsItStands(javaString)) return Opening::kAsItStands;
     // A zero byte would cut the path short and test some other file.
     if (std::memchr(javaString.data(), 0, javaString.size()) != nullptr) return Opening::kNoFile;
-    normalizeUnixPath(javaString, normal_);
-    if (isPlainAscii(normal_)) return Opening::kNormal;
+    // Most paths are normal already, and are not copied.
+    Opening normalised = Opening::kAsItStands;
+    std::string_view path = javaString;
+    if (!isNormalUnixPath(javaString)) {
+        normalizeUnixPath(javaString, normal_);
+        normalised = Opening::kNormal;
+        path = normal_;
+    }
+    if (isPlainAscii(path)) return normalised;
     bool holdsNul = false;
     bool holdsSurrogate = false;
     // No JVM hands out bytes that do not decode, so no Java program can have
     // made a file by them; a POSIX file system names files by bytes, so such
     // a name is tested as it stands.
-    if (!forEachModifiedUtf8Unit(normal_, [&](char16_t unit) {
+    if (!forEachModifiedUtf8Unit(path, [&](char16_t unit) {
             holdsNul = holdsNul || unit == 0;
             holdsSurrogate = holdsSurrogate || (unit >= 0xD800 && unit <= 0xDFFF);
         }))
-        return Opening::kNormal;
+        return normalised;
     // java.io refuses a path holding U+0000, so nothing is there.
     if (holdsNul) return Opening::kNoFile;
-    if (!holdsSurrogate && jvmSpellsUtf8(env_, spelled_)) return Opening::kNormal;
-    spell();
+    if (!holdsSurrogate && jvmSpellsUtf8(env_, spelled_)) return normalised;
+    spell(path);
     return Opening::kSpelled;
 }
 
-// Sets spelled_ to the bytes the JVM spells normal_ in. The JVM spells a path
+// Sets spelled_ to the bytes the JVM spells `path` in. The JVM spells a path
 // character by character, in an encoding that holds ASCII as it stands (as
 // every locale's codeset does), so a path is its start, up to its last
 // character past ASCII, spelled by the JVM, then the rest as it stands. The
 // name as given and the head of its numbered candidates mostly share that
 // start, so the JVM spells it once a search.
-void JavaFileLookup::spell() {
-    std::size_t startEnd = normal_.size();
-    while (static_cast<unsigned char>(normal_[startEnd - 1]) < 0x80) --startEnd;
-    const std::string_view start = std::string_view(normal_).substr(0, startEnd);
+void JavaFileLookup::spell(std::string_view path) {
+    std::size_t startEnd = path.size();
+    while (static_cast<unsigned char>(path[startEnd - 1]) < 0x80) --startEnd;
+    const std::string_view start = path.substr(0, startEnd);
     if (start != spelledStart_) {
         // Forgotten first: should the JVM fail, no spelling stands for it.
         spelledStart_.clear();
@@ -152,7 +142,7 @@ void JavaFileLookup::spell() {
         spelledStart_.assign(start);
     }
     spelled_.assign(spelling_);
-    spelled_.append(normal_, startEnd);
+    spelled_.append(path.substr(startEnd));
 }
 
 }  // namespace xel

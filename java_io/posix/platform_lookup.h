@@ -5,12 +5,15 @@
 #pragma once
 
 #include <jni.h>
+#include <limits.h>
 #include <sys/stat.h>
 
 #include <cstddef>
 #include <memory_resource>
 #include <string>
 #include <string_view>
+
+#include "mutf8.h"
 
 namespace xel {
 
@@ -21,11 +24,24 @@ inline bool somethingAt(const char* path) {
     return ::lstat(path, &status) == 0;
 }
 
+// Whether java.io opens the file named by `bytes` as they stand: plain ASCII,
+// which every encoding a JVM names files in spells as it stands, and as
+// java.io normalises it for lstat. The kernel reads a run of '/' as one, so
+// of that normalisation only a last '/' dropped changes what lstat finds,
+// and runs collapsed in a path the kernel would refuse as too long.
+inline bool opensAsItStands(std::string_view bytes) {
+    return isPlainAscii(bytes) && (bytes.empty() || bytes.back() != '/') && bytes.size() < PATH_MAX;
+}
+
 class JavaFileLookup {
 public:
-    JavaFileLookup(JNIEnv* env, std::pmr::polymorphic_allocator<char> storage);
+    JavaFileLookup(JNIEnv* env, std::pmr::polymorphic_allocator<char> storage)
+        : env_(env), normal_(storage), spelled_(storage), spelledStart_(storage), spelling_(storage) {}
 
-    bool operator()(std::string_view javaString);
+    // Most names open as they stand, which the search inlines.
+    bool operator()(std::string_view javaString) {
+        return opensAsItStands(javaString) ? somethingAt(javaString.data()) : lookUp(javaString);
+    }
 
     class Numbered;
     Numbered numbered(std::string_view head);
@@ -34,12 +50,13 @@ private:
     // What java.io hands the kernel for a Java string.
     enum class Opening {
         kAsItStands,  // its bytes, as they stand
-        kNormal,      // normal_: its bytes, normalised
+        kNormal,      // normal_: its bytes, normalised where they were not
         kSpelled,     // spelled_: those as the JVM spells them
         kNoFile,      // nothing: no file can be there
     };
     Opening open(std::string_view javaString);
-    void spell();
+    bool lookUp(std::string_view javaString);
+    void spell(std::string_view path);
 
     JNIEnv* env_;
     std::pmr::string normal_;        // a path as java.io normalises it,
@@ -57,7 +74,10 @@ class JavaFileLookup::Numbered {
 public:
     bool operator()(std::string_view candidate) {
         switch (opening_) {
-            case Opening::kAsItStands: return somethingAt(candidate.data());
+            case Opening::kAsItStands:
+                // A tail may make the candidate too long for the kernel where
+                // the head's runs of '/' stand; java.io collapses them.
+                return candidate.size() < PATH_MAX ? somethingAt(candidate.data()) : lookup_.lookUp(candidate);
             case Opening::kNormal:
             case Opening::kSpelled:
                 opened_.resize(openedHead_);
@@ -70,9 +90,10 @@ public:
 
 private:
     friend class JavaFileLookup;
-    Numbered(Opening opening, std::size_t head, std::pmr::string& opened)
-        : opening_(opening), head_(head), opened_(opened), openedHead_(opened.size()) {}
+    Numbered(JavaFileLookup& lookup, Opening opening, std::size_t head, std::pmr::string& opened)
+        : lookup_(lookup), opening_(opening), head_(head), opened_(opened), openedHead_(opened.size()) {}
 
+    JavaFileLookup& lookup_;
     Opening opening_;
     std::size_t head_;          // the head's length in each candidate,
     std::pmr::string& opened_;  // and as it opens, normalised or spelled

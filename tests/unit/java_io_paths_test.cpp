@@ -36,6 +36,22 @@ TEST(NormalizeUnixPath, CollapsesRunsAndDropsATrailingSeparator) {
     }
 }
 
+// What java.io leaves as it is, and the lookup hands on without a copy.
+TEST(IsNormalUnixPath, NoRunAndNoLastSeparatorButTheRoot) {
+    struct Case {
+        const char* in;
+        bool normal;
+    };
+    const Case cases[] = {
+        {"a/b.prt", true},    {"", true},      {"/", true},   {"/a", true},
+        {"customer/", false}, {"a//b", false}, {"//", false}, {"a\\\\b\\", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(xel::isNormalUnixPath(c.in), c.normal);
+    }
+}
+
 TEST(NormalizeWindowsPath, ReadsSlashAsBackslashAndKeepsRootsAndUncPrefixes) {
     struct Case {
         const char* what;
