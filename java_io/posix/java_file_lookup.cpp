@@ -58,14 +58,14 @@ void spellThroughJvm(JNIEnv* env, const std::pmr::string& text, std::pmr::string
 // file-name encoding as it starts and never again, and a process holds one
 // JVM, so it is asked once, with a string only UTF-8 spells so: a Latin-1
 // letter, a CJK one, a supplementary character and a lone surrogate.
-bool jvmSpellsUtf8(JNIEnv* env, std::pmr::string& scratch) {
+bool jvmSpellsUtf8(JNIEnv* env, std::pmr::polymorphic_allocator<char> storage) {
     static std::atomic<int> known{0};  // 1 yes, -1 no, 0 not asked yet
     int answer = known.load(std::memory_order_relaxed);
     if (answer == 0) {
-        const std::pmr::string probe("\xC3\xA9\xE4\xB8\xAD\xED\xA0\xBD\xED\xB8\x80\xED\xA0\x80",
-                                     scratch.get_allocator());
-        spellThroughJvm(env, probe, scratch);
-        answer = scratch == "\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80?" ? 1 : -1;
+        const std::pmr::string probe("\xC3\xA9\xE4\xB8\xAD\xED\xA0\xBD\xED\xB8\x80\xED\xA0\x80", storage);
+        std::pmr::string spelled(storage);
+        spellThroughJvm(env, probe, spelled);
+        answer = spelled == "\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80?" ? 1 : -1;
         known.store(answer, std::memory_order_relaxed);
     }
     return answer == 1;
@@ -119,7 +119,7 @@ JavaFileLookup::Opening JavaFileLookup::open(std::string_view javaString) {
         return normalised;
     // java.io refuses a path holding U+0000, so nothing is there.
     if (holdsNul) return Opening::kNoFile;
-    if (!holdsSurrogate && jvmSpellsUtf8(env_, spelled_)) return normalised;
+    if (!holdsSurrogate && jvmSpellsUtf8(env_, spelled_.get_allocator())) return normalised;
     spell(path);
     return Opening::kSpelled;
 }
@@ -129,19 +129,21 @@ JavaFileLookup::Opening JavaFileLookup::open(std::string_view javaString) {
 // every locale's codeset does), so a path is its start, up to its last
 // character past ASCII, spelled by the JVM, then the rest as it stands. The
 // name as given and the head of its numbered candidates mostly share that
-// start, so the JVM spells it once a search.
+// start, so the JVM spells it once a search, and its spelling stays at the
+// front of spelled_.
 void JavaFileLookup::spell(std::string_view path) {
     std::size_t startEnd = path.size();
     while (static_cast<unsigned char>(path[startEnd - 1]) < 0x80) --startEnd;
     const std::string_view start = path.substr(0, startEnd);
-    if (start != spelledStart_) {
-        // Forgotten first: should the JVM fail, no spelling stands for it.
-        spelledStart_.clear();
-        spelled_.assign(start);
-        spellThroughJvm(env_, spelled_, spelling_);
-        spelledStart_.assign(start);
+    if (start == spelledStart_) {
+        spelled_.resize(spellingLength_);
+    } else {
+        std::pmr::string text(start, spelled_.get_allocator());
+        spellThroughJvm(env_, text, spelled_);
+        // Only a spelling the JVM made stands for its start.
+        spelledStart_ = std::move(text);
+        spellingLength_ = spelled_.size();
     }
-    spelled_.assign(spelling_);
     spelled_.append(path.substr(startEnd));
 }
 

@@ -36,7 +36,7 @@ inline bool opensAsItStands(std::string_view bytes) {
 class JavaFileLookup {
 public:
     JavaFileLookup(JNIEnv* env, std::pmr::polymorphic_allocator<char> storage)
-        : env_(env), normal_(storage), spelled_(storage), spelledStart_(storage), spelling_(storage) {}
+        : env_(env), normal_(storage), spelled_(storage), spelledStart_(storage) {}
 
     // Most names open as they stand, which the search inlines.
     bool operator()(std::string_view javaString) {
@@ -59,10 +59,10 @@ private:
     void spell(std::string_view path);
 
     JNIEnv* env_;
-    std::pmr::string normal_;        // a path as java.io normalises it,
-    std::pmr::string spelled_;       // as the JVM spells it,
-    std::pmr::string spelledStart_;  // the start of a path the JVM last spelled,
-    std::pmr::string spelling_;      // and its spelling
+    std::pmr::string normal_;         // a path as java.io normalises it,
+    std::pmr::string spelled_;        // as the JVM spells it,
+    std::pmr::string spelledStart_;   // the start of it the JVM spelled,
+    std::size_t spellingLength_ = 0;  // and that spelling's length in spelled_
 };
 
 // The lookup of a search's numbered candidates: what the head they share
