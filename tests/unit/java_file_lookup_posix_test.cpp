@@ -138,7 +138,7 @@ TEST_F(JavaFileLookup, ASearchHasTheJvmSpellItsHeadOnce) {
 // A search's numbered candidates share their head, and the lookup works out
 // once what that opens as; each candidate must still open as it does alone,
 // however java.io normalises the head and the JVM spells it.
-TEST_F(JavaFileLookup, NumberedCandidatesOpenAsTheyDoAlone) {
+TEST_F(JavaFileLookup, NumberedCandidatesAnswerAsTheyDoAlone) {
     const std::string smile = "\xED\xA0\xBD\xED\xB8\x80";  // U+1F600 as JNI hands it over
     fs::create_directory(path("sub"));
     struct Case {

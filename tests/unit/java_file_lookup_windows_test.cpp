@@ -113,7 +113,7 @@ TEST_F(JavaFileLookup, NumberedCandidatesAreFoundOnEitherSideOfMaxPath) {
 // normalises and resolves to a full path once; each candidate must still be
 // found as it is alone, whatever the head's separators, '.' and '..', and
 // where its last component begins with a device's name.
-TEST_F(JavaFileLookup, NumberedCandidatesAreFoundAsTheyAreAlone) {
+TEST_F(JavaFileLookup, NumberedCandidatesAnswerAsTheyDoAlone) {
     createFolderWide(folder_, L"sub");
     struct Case {
         const char* what;
