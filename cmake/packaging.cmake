@@ -3,11 +3,12 @@
 # that one commit gives the same bytes wherever and whenever it is packed.
 #   libXelJNI-<version>-<platform>.zip (Windows) or .tar.gz (Linux):
 #     bin/libXelJNI.dll or lib/libXelJNI.so, stripped; java/xeljni.jar (the
-#     class the library serves, and the self-test) and java/xeljni-sources.jar;
-#     maven/, a Maven repository of com.xel:xeljni (scripts/pack-java);
-#     apart from them and labelled, development-stand-in/ with our stand-in
-#     for the host's libhostsvc, which a real installation takes from the host
-#     instead; LICENSE, CHANGELOG.md and BUILDINFO, the build record.
+#     class the library serves, the self-test, and that library, which the
+#     class loads where no other is named) and java/xeljni-sources.jar
+#     (scripts/pack-java); apart from them and labelled,
+#     development-stand-in/ with our stand-in for the host's libhostsvc,
+#     which a real installation takes from the host instead; LICENSE,
+#     CHANGELOG.md and BUILDINFO, the build record.
 #   libXelJNI-<version>-<platform>-debug.zip or .tar.gz: each library's debug
 #     information as <library>.debug in the same tree, so that unpacked over
 #     the first it lands beside its library, where gdb looks for the file
@@ -16,7 +17,10 @@
 # snapshot's name otherwise: the one the build gave its libraries
 # (cmake/build-version.cmake).
 # `cmake --build <tree> --target archives` writes both into the build tree;
-# `sh <tree>/pack-archives FOLDER` into another folder (the tests do).
+# `sh <tree>/pack-archives FOLDER` into another folder (the tests do), and
+# `sh <tree>/pack-archives --java FOLDER ARCHIVE...` the Java artifact of
+# platform archives, with the Maven repository (scripts/release packs it of
+# all three).
 # The libraries are stripped as they are linked (cmake/shipped-library.cmake).
 # Nothing ships from a sanitized or fuzzing build, nor without a JDK.
 if(XEL_SANITIZE OR XEL_FUZZ)
@@ -51,7 +55,8 @@ endif()
 install(FILES ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . COMPONENT runtime)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . COMPONENT debug)
 
-# The tools whose Debian packages BUILDINFO names: whatever made the bytes.
+# The tools whose Debian packages BUILDINFO names: whatever made the bytes
+# (on Linux zig, which BUILDINFO names apart).
 set(xel_tools ${CMAKE_CXX_COMPILER} ${CMAKE_LINKER} ${CMAKE_OBJCOPY} ${Java_JAVAC_EXECUTABLE} ${Java_JAR_EXECUTABLE}
     ${CMAKE_COMMAND} ${CMAKE_MAKE_PROGRAM})
 if(WIN32)
@@ -75,11 +80,14 @@ XEL_JAR='$<TARGET_PROPERTY:xeljni,JAR_FILE>'
 XEL_JAR_SOURCES='${XEL_JAR_SOURCES}'
 XEL_JAR_MANIFEST='${XEL_JAR_MANIFEST}'
 XEL_JAVADOC='${XEL_JAVADOC}'
+XEL_MODULE_INFO='${XEL_MODULE_INFO}'
 XEL_JAVA_RELEASE='${XEL_JAVA_RELEASE}'
 XEL_TOOLS='${xel_tools}'
 XEL_CMAKE='${CMAKE_COMMAND}'
+XEL_ZIG_HOME='${XEL_ZIG_HOME}'
 export XEL_SOURCE_DIR XEL_BUILD_DIR XEL_PROJECT_VERSION XEL_BUILD_VERSION_FILE XEL_PLATFORM XEL_LIBRARY_DIR XEL_ARCHIVE_TYPE XEL_JAR XEL_JAR_SOURCES XEL_TOOLS XEL_CMAKE
-export XEL_JAR_MANIFEST XEL_JAVADOC XEL_JAVA_RELEASE
+export XEL_ZIG_HOME
+export XEL_JAR_MANIFEST XEL_JAVADOC XEL_JAVA_RELEASE XEL_MODULE_INFO
 exec '${PROJECT_SOURCE_DIR}/scripts/pack-release' \"$@\"
 ")
 add_custom_target(archives

@@ -7,7 +7,8 @@
 // released every string it took, deleted every reference it made and left
 // no exception pending.
 //   jni_harness LIBRARY CASE_TABLE WORK_FOLDER   run the cases
-//   jni_harness --load LIBRARY                   only load it: exit 0 if it loads
+//   jni_harness --load LIBRARY...                only load them, in turn, as a JVM's
+//                                                System.load does: exit 0 if all load
 #include <jni.h>
 
 #include <cstdio>
@@ -133,17 +134,19 @@ private:
 };
 
 int run(int argc, char** argv) {
-    if (argc == 3 && std::string(argv[1]) == "--load") {
-        std::string error;
-        if (harness::loadLibrary(argv[2], error) == nullptr) {
-            std::printf("not loaded: %s\n", error.c_str());
-            return 3;
+    if (argc >= 3 && std::string(argv[1]) == "--load") {
+        for (int i = 2; i < argc; ++i) {
+            std::string error;
+            if (harness::loadLibrary(argv[i], error) == nullptr) {
+                std::printf("not loaded: %s\n", error.c_str());
+                return 3;
+            }
         }
         std::printf("loaded\n");
         return 0;
     }
     if (argc != 4) {
-        std::fputs("usage: jni_harness LIBRARY CASE_TABLE WORK_FOLDER | jni_harness --load LIBRARY\n", stderr);
+        std::fputs("usage: jni_harness LIBRARY CASE_TABLE WORK_FOLDER | jni_harness --load LIBRARY...\n", stderr);
         return 2;
     }
     // Everything given relative to where the harness starts is fixed first,

@@ -3,14 +3,21 @@
 // Details page and installers do, and holds it to the version the build
 // ships as (xel_build_version.h), the file's own name, some words of its
 // description, and the project's company name and copyright: the strings
-// name the whole version, the four numbers its first three and 0, and the
-// pre-release flag is set exactly when the version is a snapshot's (any
-// suffix after the three numbers).
+// name the whole version, and the pre-release flag is set exactly when the
+// version is a snapshot's (any suffix after the three numbers). The four
+// numbers, which an installer compares, are the version's three and then
+// 65535 for a release, a snapshot's count of commits N (X.Y.Z-dev.N+g...,
+// at most 65534) or 0 for a snapshot without one, so that a snapshot's DLL
+// sorts before the release it leads up to.
 //   version_info DLL ORIGINAL_FILENAME [DESCRIPTION_WORDS...]
 // Prints what it reads; each mismatch is a "FAIL " line and exit status 1.
 #include <windows.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -89,14 +96,19 @@ int main(int argc, char** argv) {
         std::printf("FAIL the build's version " XEL_BUILD_VERSION " does not start with three numbers\n");
         return 1;
     }
-    const bool snapshot = XEL_BUILD_VERSION[numbersEnd] != '\0';
+    const char* suffix = XEL_BUILD_VERSION + numbersEnd;
+    const bool snapshot = *suffix != '\0';
+    unsigned long fourth = snapshot ? 0 : 65535;
+    if (std::strncmp(suffix, "-dev.", 5) == 0 && std::isdigit(static_cast<unsigned char>(suffix[5]))) {
+        fourth = std::min(std::strtoul(suffix + 5, nullptr, 10), 65534UL);
+    }
     const DWORD wantMs = MAKELONG(minor, major);
-    const DWORD wantLs = MAKELONG(0, patch);
+    const DWORD wantLs = MAKELONG(fourth, patch);
     std::printf("FILEVERSION %u.%u.%u.%u\n", HIWORD(fixed->dwFileVersionMS), LOWORD(fixed->dwFileVersionMS),
                 HIWORD(fixed->dwFileVersionLS), LOWORD(fixed->dwFileVersionLS));
     std::printf("FILEFLAGS 0x%lx\n", fixed->dwFileFlags & fixed->dwFileFlagsMask);
     expect(fixed->dwSignature == VS_FFI_SIGNATURE, "fixed file information without its signature");
-    const std::string numbers = std::string(XEL_BUILD_VERSION, numbersEnd) + ".0";
+    const std::string numbers = std::string(XEL_BUILD_VERSION, numbersEnd) + "." + std::to_string(fourth);
     expect(fixed->dwFileVersionMS == wantMs && fixed->dwFileVersionLS == wantLs, "FILEVERSION is not " + numbers);
     expect(fixed->dwProductVersionMS == wantMs && fixed->dwProductVersionLS == wantLs,
            "PRODUCTVERSION is not " + numbers);

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
-// The shared case table (tests/cases/naming.tsv) read for the C++ runners,
-// with every string as the modified UTF-8 that JNI hands the library. The
-// table's own header says what its columns and escapes mean.
+// The case table (java/src/com/xel/selftest/naming.tsv, which the
+// self-test ships) read for the C++ runners, with every string as the
+// modified UTF-8 that JNI hands the library. The table's header is the one
+// statement of its format; the self-test's reader (com.xel.selftest.CaseTable)
+// follows it too, so a change to the format is a change to both.
 #pragma once
 
 #include <optional>
@@ -31,10 +33,9 @@ struct Case {
     std::string where;  // empty, or the one platform word the case holds on
 };
 
-/// The table's text of one string, escapes undone, as modified UTF-8.
-///   {U+D800}  one UTF-16 unit          {0xFF}  one raw byte (no JVM sends it)
-///   {3*ab}    ababab
-/// Throws std::invalid_argument on a malformed escape.
+/// The table's text of one string, with its escapes, as the table's header
+/// states them, undone; as modified UTF-8. Throws std::invalid_argument on
+/// a malformed escape.
 std::string decodeTableText(std::string_view text);
 
 /// Every case of the table in `file`, with `{thread}` replaced by

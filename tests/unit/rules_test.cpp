@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 // What the case table cannot say about the rules. Their input -> output
-// examples live in tests/cases/naming.tsv, where each runs through its export
+// examples live in java/src/com/xel/selftest/naming.tsv, where each runs through its export
 // on every platform; what stays here only a direct call of a rule can reach.
 #include <gtest/gtest.h>
 

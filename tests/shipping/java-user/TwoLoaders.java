@@ -7,7 +7,8 @@ import java.net.URLClassLoader;
 /**
  * Loads XelJNIRunTime from the jar through two class loaders, as two
  * applications of one application server would, and calls it through the
- * first, the second, the second again and the first again.
+ * first, the second, the second again and the first again, both loaders
+ * alive throughout.
  *   TwoLoaders JAR
  */
 public class TwoLoaders {

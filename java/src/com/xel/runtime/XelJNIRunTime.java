@@ -35,29 +35,46 @@ package com.xel.runtime;
  * {@link OutputFiles} throws its {@link NoFreeNameException} there
  * instead, and the JVM goes on.
  *
- * <p>The library is loaded by its full path when the system property
- * {@code xel.library} names one, and otherwise from {@code java.library.path}
- * under its platform file name: {@code libXelJNI.so} on Linux,
- * {@code libXelJNI.dll} on Windows. JDK 24 and later warn that a restricted
- * method was called unless the JVM grants this class native access:
+ * <p>The class loads libXelJNI when it is first used, from the first of
+ * these that has it: the file the system property {@code xel.library} names,
+ * by its full path; {@code libXelJNI.so} ({@code libXelJNI.dll} on Windows)
+ * in a folder of {@code java.library.path}; else the library the jar holds
+ * for the platform (Linux x86-64, Windows x86 and x86-64), copied to a file
+ * of its own in a new folder under the folder the system property
+ * {@code xel.tmpdir} names, or under {@code java.io.tmpdir}, checked against
+ * the bytes it came from and loaded by its full path. On Linux the copy is
+ * removed as soon as it is loaded; on Windows, where a loaded library cannot
+ * be removed, a later load removes the copies of JVMs that have ended. A
+ * library that is found and does not load is reported as that failure, and
+ * not passed over; when none is found, the {@link UnsatisfiedLinkError} says
+ * what was tried, in order. JDK 24 and later warn that a restricted method
+ * was called unless the JVM grants the class native access:
  * {@code --enable-native-access=ALL-UNNAMED} with the jar on the class path,
- * {@code --enable-native-access=com.xel.runtime} with it on the module path.
+ * {@code --enable-native-access=com.xel.runtime} with it on the module path,
+ * where it is the module {@code com.xel.runtime}.
  *
- * <p>A JVM binds a native library to one class loader: load this class
- * through one (the application's class path, or an application server's
- * shared library folder). In a second loader, while the first lives, its
- * first use throws an {@link UnsatisfiedLinkError} ("already loaded in
- * another classloader") and every later use a {@link NoClassDefFoundError}.
+ * <p>Any number of class loaders may load this class at once, and each
+ * calls a library of its own: each loads a copy of the jar's, and a file
+ * from {@code xel.library} or {@code java.library.path} is loaded as it is
+ * by the first loader and as a copy by every other, since the JVM binds one
+ * file to one class loader.
  *
- * <p>libXelJNI needs the host application's services library, libhostsvc,
- * when it loads: where that cannot be found, the first use of this class
- * throws an {@link UnsatisfiedLinkError}, every later use a
- * {@link NoClassDefFoundError} ("Could not initialize class
+ * <p>libXelJNI binds the host application's services library, libhostsvc,
+ * as it loads. When the system property {@code xel.hostsvc} names its file,
+ * by its full path, that library is loaded first and libXelJNI binds it,
+ * wherever it lies; otherwise the system's own search finds it: on Linux a
+ * folder on {@code LD_LIBRARY_PATH} or the system's library folders, or the
+ * folder of a libXelJNI.so loaded where it lies (never a copy's); on
+ * Windows the folder of java.exe, the system folders, the current folder
+ * and {@code PATH}. Where none is found, the first use of this class throws
+ * an {@link UnsatisfiedLinkError} that names {@code xel.hostsvc}, every
+ * later use a {@link NoClassDefFoundError} ("Could not initialize class
  * com.xel.runtime.XelJNIRunTime"), and none of the methods is available.
  *
  * <p>The jar that ships holds this class compiled for the oldest Java
  * release its JDK can target (Java 7, for the JDK 17 that releases are built
- * with), so that the JVM of any converter can load it.
+ * with), so that the JVM of any converter can load it; from Java 9 on, the
+ * jar is the module {@code com.xel.runtime}.
  *
  * <p>Every method may be called from any number of threads at once. The
  * names these calls return are free when they return, and nothing reserves
@@ -66,13 +83,7 @@ package com.xel.runtime;
  */
 public final class XelJNIRunTime {
     static {
-        String path = System.getProperty("xel.library");
-        if (path != null) {
-            System.load(path);
-        } else {
-            // loadLibrary adds "lib" on Linux but not on Windows, where the file keeps it too.
-            System.loadLibrary(System.getProperty("os.name").startsWith("Windows") ? "libXelJNI" : "XelJNI");
-        }
+        LibraryLoader.load();
     }
 
     private XelJNIRunTime() {}

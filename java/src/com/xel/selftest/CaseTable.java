@@ -21,10 +21,11 @@ import java.util.Set;
 import java.util.TreeSet;
 
 /**
- * The reader of the shared case table, tests/cases/naming.tsv, whose header
- * says what its columns and escapes mean: for the self-test that ships in the
- * jar (which carries a copy of the table) and for the JVM suites, which
- * extend it. Not part of the library's API.
+ * The reader of the case table, naming.tsv beside this class (in the jar
+ * too), for the self-test and for the JVM suites, which extend it. The
+ * table's header is the one statement of its format; the C++ runners' reader
+ * (tests/support/case_table.cpp) follows it too, so a change to the format
+ * is a change to both. Not part of the library's API.
  *
  * <p>Written for Java 7, the oldest release the jar is compiled for.
  */
@@ -213,7 +214,7 @@ public class CaseTable {
         return field.equals(NULL) ? null : decode(field);
     }
 
-    /** The table's text with its escapes undone: {U+D800} one UTF-16 unit, {3*ab} ababab. */
+    /** The table's text with its escapes, as the table's header states them, undone. */
     public static String decode(String text) throws NotAJavaString {
         StringBuilder out = new StringBuilder();
         int i = 0;
@@ -230,8 +231,9 @@ public class CaseTable {
             if (close == text.length()) throw new IllegalArgumentException("an escape without its '}': " + text);
             String escape = text.substring(open + 1, close);
             if (escape.startsWith("U+")) {
-                out.append((char) Integer.parseInt(escape.substring(2), 16));
+                out.append((char) hex(escape.substring(2), 4));
             } else if (escape.startsWith("0x")) {
+                hex(escape.substring(2), 2);
                 throw new NotAJavaString(text);
             } else {
                 int star = escape.indexOf('*');
@@ -242,6 +244,17 @@ public class CaseTable {
             i = close + 1;
         }
         return out.toString();
+    }
+
+    private static int hex(String digits, int count) {
+        if (digits.length() != count) throw new IllegalArgumentException("an escape needs " + count + " hex digits");
+        int value = 0;
+        for (int i = 0; i < count; i++) {
+            int digit = "0123456789ABCDEF".indexOf(digits.charAt(i));
+            if (digit < 0) throw new IllegalArgumentException("not an upper-case hex digit in an escape");
+            value = value * 16 + digit;
+        }
+        return value;
     }
 
     /**

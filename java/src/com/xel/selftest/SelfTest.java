@@ -28,9 +28,9 @@ import java.util.jar.Manifest;
 /**
  * Proves libXelJNI on the machine it is installed on: runs the shared case
  * table that this jar carries against the library that
- * {@link XelJNIRunTime} loads (from java.library.path, or the file the
- * system property xel.library names), and prints one line per failing row,
- * then "N passed, M failed".
+ * {@link XelJNIRunTime} loads (the file the system property xel.library
+ * names, one on java.library.path, or the one this jar holds for the
+ * platform), and prints one line per failing row, then "N passed, M failed".
  *
  * <pre>
  *   java -Djava.library.path=FOLDER -jar xeljni.jar --self-test
@@ -47,9 +47,10 @@ import java.util.jar.Manifest;
  * <p>The second JVM finds the library as an application started where this
  * one was would: the folders of java.library.path and the class path, and
  * those the system's loader searches for libhostsvc (LD_LIBRARY_PATH, on
- * Windows PATH), are made absolute against this JVM's current folder. The
- * file xel.library names is passed on as it is, since System.load, and so
- * every application, refuses a relative one.
+ * Windows PATH), are made absolute against this JVM's current folder, and
+ * so is the folder xel.tmpdir names. The files xel.library and xel.hostsvc
+ * name are passed on as they are, since System.load, and so every
+ * application, refuses a relative one.
  *
  * <p>Rows for another platform, and rows of bytes that no JVM sends, are not
  * run and are counted apart. Rows are left out, and counted, when they need
@@ -104,7 +105,8 @@ public final class SelfTest {
         return "This jar holds com.xel.runtime.XelJNIRunTime, the Java side of libXelJNI.\n"
                 + "  java -Djava.library.path=FOLDER -jar xeljni.jar --self-test [" + ALLOW_LEFT_OUT + "]\n"
                 + "  java -Dxel.library=FILE -jar xeljni.jar --self-test [" + ALLOW_LEFT_OUT + "]\n"
-                + "run the library's case table against the libXelJNI in FOLDER (or the file FILE)\n"
+                + "run the library's case table against the libXelJNI in FOLDER (or the file FILE,\n"
+                + "or without either the one this jar holds for the platform)\n"
                 + "and print \"N passed, M failed\", and how many rows were left out if any; exit\n"
                 + "status 0 only when nothing failed and, unless " + ALLOW_LEFT_OUT + ", nothing was left out.\n"
                 + "  java -jar xeljni.jar --version\n"
@@ -184,8 +186,12 @@ public final class SelfTest {
         }
         // Later definitions win over those passed on above.
         command.add("-Djava.library.path=" + absolutePaths(System.getProperty("java.library.path", "")));
-        String library = System.getProperty("xel.library");
-        if (library != null) command.add("-Dxel.library=" + library);
+        for (String property : new String[] {"xel.library", "xel.hostsvc"}) {
+            String file = System.getProperty(property);
+            if (file != null) command.add("-D" + property + "=" + file);
+        }
+        String copies = System.getProperty("xel.tmpdir");
+        if (copies != null) command.add("-Dxel.tmpdir=" + absolute(copies));
         // The jar's manifest grants native access to "java -jar" alone (JDK 22
         // and later read it); JDK 24 and later warn without it.
         if (!nativeAccess && javaFeature() >= 22) command.add("--enable-native-access=ALL-UNNAMED");
@@ -356,7 +362,7 @@ public final class SelfTest {
     private boolean load() {
         String library = System.getProperty("xel.library");
         out.println("libXelJNI: " + (library != null ? library + " (xel.library)"
-                : "from java.library.path " + System.getProperty("java.library.path")));
+                : "from java.library.path " + System.getProperty("java.library.path") + ", else from this jar"));
         try {
             XelJNIRunTime.getOutFileName(null);
             return true;
@@ -366,8 +372,9 @@ public final class SelfTest {
             String message = String.valueOf(cause.getMessage());
             if (message.contains("hostsvc") || message.contains("dependent libraries")) {
                 out.println("libXelJNI needs a libhostsvc when it loads, the host application's or, to test, the"
-                        + " archive's development stand-in: on Linux beside libXelJNI.so or on LD_LIBRARY_PATH, on"
-                        + " Windows in a folder on PATH (or beside java.exe, or in the current folder).");
+                        + " archive's development stand-in: named by -Dxel.hostsvc=FILE, its full path, or on Linux"
+                        + " on LD_LIBRARY_PATH (or beside a libXelJNI.so on java.library.path), on Windows in a"
+                        + " folder on PATH (or beside java.exe, or in the current folder).");
             } else if (message.contains("java.library.path")) {
                 out.println("Name the folder that holds the library with -Djava.library.path=FOLDER, or the file"
                         + " with -Dxel.library=FILE.");

@@ -19,8 +19,9 @@ import java.util.stream.Stream;
  * in the "N passed, N failed" line, the working folder every suite runs in
  * and its clean-up, where the JVM runs (its locale and file-name encoding),
  * and, from the reader that the shipped jar's self-test uses too, the case
- * table's format (tests/cases/naming.tsv, whose header says what its columns
- * and escapes mean): Case, Entry, readTable, decode, makeBefore, writePart.
+ * table's format (its header, in java/src/com/xel/selftest/naming.tsv, says
+ * what its columns and escapes mean): Case, Entry, readTable, decode,
+ * makeBefore, writePart.
  */
 public abstract class JvmSuite extends CaseTable {
     protected static final Path WORK = Path.of("").toAbsolutePath();
