@@ -21,7 +21,8 @@
 //   Numbered numbered(std::string_view head)
 //       the same test for the search's numbered candidates, each `head`
 //       followed by a tail of ASCII without a separator (findFreeName's
-//       contract): the head is normalised, spelled and resolved once, and
+//       contract), `head` followed by a zero as well: the head is
+//       normalised, spelled and resolved once, and
 //       `numbered(head)(candidate)` answers as the lookup of `candidate`
 //       alone does.
 //

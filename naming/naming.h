@@ -99,9 +99,10 @@ char separatorFor(SuffixStyle style);
 /// candidates then share their head, base and separator, and differ only in
 /// the tail after it, their number and the extension: ASCII that holds no
 /// directory separator of any platform. So the search hands the head over
-/// once, `exists.numbered(head)`, and asks what that returns about each of
-/// them whole, `numberedExists(candidate)`: a test may work out once a search
-/// what the head means, and take each tail as it stands.
+/// once, `exists.numbered(head)` (`name` itself then, its bytes followed by
+/// a zero), and asks what that returns about each of them whole,
+/// `numberedExists(candidate)`: a test may work out once a search what the
+/// head means, and take each tail as it stands.
 template <typename Exists>
 bool findFreeName(NameString& name, OutputKind kind, SuffixStyle style, Exists&& exists) {
     if (!exists(std::string_view(name))) return true;

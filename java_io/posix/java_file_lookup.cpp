@@ -26,11 +26,11 @@ namespace xel {
 namespace {
 
 // Sets `spelled` to the bytes the JVM spells `text` in: modified UTF-8 that a
-// JVM makes, holding no U+0000.
-void spellThroughJvm(JNIEnv* env, const std::pmr::string& text, std::pmr::string& spelled) {
+// JVM makes, holding no U+0000, followed by a zero.
+void spellThroughJvm(JNIEnv* env, const char* text, std::pmr::string& spelled) {
     if (JNU_GetStringPlatformChars == nullptr) throw JvmCannotSpell{"JNU_GetStringPlatformChars"};
     if (JNU_ReleaseStringPlatformChars == nullptr) throw JvmCannotSpell{"JNU_ReleaseStringPlatformChars"};
-    const jstring string = env->NewStringUTF(text.c_str());
+    const jstring string = env->NewStringUTF(text);
     if (string == nullptr) throw JvmCannotSpell{nullptr};
     // Deleted on every way out, a throw included.
     const struct LocalReference {
@@ -64,7 +64,7 @@ bool jvmSpellsUtf8(JNIEnv* env, std::pmr::polymorphic_allocator<char> storage) {
     if (answer == 0) {
         const std::pmr::string probe("\xC3\xA9\xE4\xB8\xAD\xED\xA0\xBD\xED\xB8\x80\xED\xA0\x80", storage);
         std::pmr::string spelled(storage);
-        spellThroughJvm(env, probe, spelled);
+        spellThroughJvm(env, probe.c_str(), spelled);
         answer = spelled == "\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80?" ? 1 : -1;
         known.store(answer, std::memory_order_relaxed);
     }
@@ -124,27 +124,26 @@ JavaFileLookup::Opening JavaFileLookup::open(std::string_view javaString) {
     return Opening::kSpelled;
 }
 
-// Sets spelled_ to the bytes the JVM spells `path` in. The JVM spells a path
-// character by character, in an encoding that holds ASCII as it stands (as
-// every locale's codeset does), so a path is its start, up to its last
-// character past ASCII, spelled by the JVM, then the rest as it stands. The
-// name as given and the head of its numbered candidates mostly share that
-// start, so the JVM spells it once a search, and its spelling stays at the
-// front of spelled_.
+// Sets spelled_ to the bytes the JVM spells `path` in, whose bytes are
+// followed by a zero. The JVM spells a path character by character, in an
+// encoding that holds ASCII as it stands (as every locale's codeset does),
+// so a path is its start, up to its last character past ASCII, as the JVM
+// spells it, then the rest as it stands. The name as given and the head of
+// its numbered candidates mostly share that start, so the JVM spells it
+// once a search, and its spelling stays at the front of spelled_.
 void JavaFileLookup::spell(std::string_view path) {
     std::size_t startEnd = path.size();
     while (static_cast<unsigned char>(path[startEnd - 1]) < 0x80) --startEnd;
     const std::string_view start = path.substr(0, startEnd);
+    const std::string_view rest = path.substr(startEnd);
     if (start == spelledStart_) {
         spelled_.resize(spellingLength_);
-    } else {
-        std::pmr::string text(start, spelled_.get_allocator());
-        spellThroughJvm(env_, text, spelled_);
-        // Only a spelling the JVM made stands for its start.
-        spelledStart_ = std::move(text);
-        spellingLength_ = spelled_.size();
+        spelled_.append(rest);
+        return;
     }
-    spelled_.append(path.substr(startEnd));
+    spellThroughJvm(env_, path.data(), spelled_);
+    spellingLength_ = spelled_.size() - rest.size();
+    spelledStart_.assign(start);
 }
 
 }  // namespace xel
