@@ -8,7 +8,6 @@
 // the search is handed the existence test it asks.
 #pragma once
 
-#include <charconv>
 #include <cstddef>
 #include <memory_resource>
 #include <string>
@@ -112,15 +111,26 @@ bool findFreeName(NameString& name, OutputKind kind, SuffixStyle style, Exists&&
     const std::size_t head = name.size();
     auto numberedExists = exists.numbered(std::string_view(name));
     const std::string_view extension = extensionFor(kind);
+    // The number counts up in place; the extension moves only where the
+    // number gains a digit.
+    std::size_t digits = 0;
+    char* number = nullptr;
+    std::string_view candidate;
     for (int n = 1; n <= kMaxUniquenessNumber; ++n) {
-        const std::size_t digits = n < 10 ? 1 : n < 100 ? 2 : 3;
-        // The extension moves only where the number gains a digit.
-        if (name.size() != head + digits + extension.size()) {
-            name.resize(head + digits);
+        if (n == 1 || n == 10 || n == 100) {
+            ++digits;
+            name.resize(head);
+            name += '1';
+            name.append(digits - 1, '0');
             name += extension;
+            number = name.data() + head;
+            candidate = name;
+        } else {
+            std::size_t last = digits - 1;  // 19 -> 20: a 9 carries into the digit before it
+            while (number[last] == '9') number[last--] = '0';
+            ++number[last];
         }
-        std::to_chars(name.data() + head, name.data() + head + digits, n);
-        if (!numberedExists(std::string_view(name))) return true;
+        if (!numberedExists(candidate)) return true;
     }
     return false;
 }

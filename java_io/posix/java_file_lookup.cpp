@@ -93,6 +93,19 @@ JavaFileLookup::Numbered JavaFileLookup::numbered(std::string_view head) {
     return Numbered(*this, opening, head.size(), opening == Opening::kSpelled ? spelled_ : normal_);
 }
 
+bool JavaFileLookup::Numbered::lookUp(std::string_view candidate) {
+    switch (opening_) {
+        case Opening::kAsItStands: return lookup_.lookUp(candidate);
+        case Opening::kNormal:
+        case Opening::kSpelled:
+            opened_.resize(openedHead_);
+            opened_.append(candidate.substr(head_));
+            return somethingAt(opened_.c_str());
+        case Opening::kNoFile: break;
+    }
+    return false;
+}
+
 JavaFileLookup::Opening JavaFileLookup::open(std::string_view javaString) {
     // Most names are opened as they stand: one look tells.
     if (opensAsItStands(javaString)) return Opening::kAsItStands;

@@ -73,25 +73,18 @@ private:
 class JavaFileLookup::Numbered {
 public:
     bool operator()(std::string_view candidate) {
-        switch (opening_) {
-            case Opening::kAsItStands:
-                // A tail may make the candidate too long for the kernel where
-                // the head's runs of '/' stand; java.io collapses them.
-                return candidate.size() < PATH_MAX ? somethingAt(candidate.data()) : lookup_.lookUp(candidate);
-            case Opening::kNormal:
-            case Opening::kSpelled:
-                opened_.resize(openedHead_);
-                opened_.append(candidate.substr(head_));
-                return somethingAt(opened_.c_str());
-            case Opening::kNoFile: break;
-        }
-        return false;
+        // A tail may make the candidate too long for the kernel where the
+        // head's runs of '/' stand; java.io collapses them.
+        if (opening_ == Opening::kAsItStands && candidate.size() < PATH_MAX) return somethingAt(candidate.data());
+        return lookUp(candidate);
     }
 
 private:
     friend class JavaFileLookup;
     Numbered(JavaFileLookup& lookup, Opening opening, std::size_t head, std::pmr::string& opened)
         : lookup_(lookup), opening_(opening), head_(head), opened_(opened), openedHead_(opened.size()) {}
+
+    bool lookUp(std::string_view candidate);
 
     JavaFileLookup& lookup_;
     Opening opening_;
