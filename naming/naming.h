@@ -113,6 +113,7 @@ bool findFreeName(NameString& name, OutputKind kind, SuffixStyle style, Exists&&
     const std::string_view extension = extensionFor(kind);
     // The number counts up in place; the extension moves only where the
     // number gains a digit.
+    static_assert(kMaxUniquenessNumber < 1000, "a number gains a digit at 10 and 100 alone");
     std::size_t digits = 0;
     char* number = nullptr;
     std::string_view candidate;
