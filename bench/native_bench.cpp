@@ -6,16 +6,23 @@
 // names in the encoding of the locale it starts in, as a JVM does: UTF-8 or
 // ISO-8859-1.
 //
-//   LC_ALL=C.UTF-8 native_bench [--block-ms=MS] [Google Benchmark flags]
+//   LC_ALL=C.UTF-8 native_bench [--block-ms=MS] [--beside=LIBRARY --beside-name=NAME]
+//                               [Google Benchmark flags]
+//
+// --beside loads another build of the library beside ours (another commit's,
+// made with the same toolchain and flags) and times its export too, in the
+// same rounds: ours is then held never to be behind it.
 //
 // This machine's speed drifts by more than the few per cent the goals are
 // about, so one repetition is one round: a block of floor calls and a block
-// of export calls, one right after the other and in turn first, and the ratio
-// is taken within the round. A slow spell then lands on both halves alike.
+// of export calls of each library, one right after the other and in turn
+// first, and the ratios are taken within the round. A slow spell then lands
+// on every side alike.
 // Google Benchmark runs the rounds (--benchmark_repetitions, interleaved
 // across workloads) and their median, min and max; the table below puts
 // those beside the goals.
 #include <benchmark/benchmark.h>
+#include <dlfcn.h>
 #include <langinfo.h>
 #include <malloc.h>
 
@@ -65,21 +72,32 @@ const int kTakenCounts[] = {0, 1, 10, 100, 998};
 
 using Clock = std::chrono::steady_clock;
 
+// getV5OutFileName as a JVM finds it, through a pointer: ours, and the
+// library --beside names, when it does.
+using Export = jstring(JNICALL*)(JNIEnv*, jclass, jstring);
+Export oursExport = nullptr;
+Export besideExport = nullptr;
+std::string besideName;
+
+// The sides of a round: the floor, ours and the library beside ours.
+enum Side { kFloor, kOurs, kBeside, kSides };
+
 // One workload with everything a round needs, made before any timing.
 struct Case {
     std::string title;
     std::unique_ptr<Workload> work;
     fakejvm::FakeJvm jvm{fileNames};
     jstring input = nullptr;
-    long floorCalls = 1, oursCalls = 1;
+    long calls[kSides] = {1, 1, 1};  // per block, each side's
     long rounds = 0;
 
-    void floor(long calls) {
-        for (long i = 0; i < calls; ++i) benchmark::DoNotOptimize(xelbench::floor(jvm.env(), input, work->names()));
-    }
-    void ours(long calls) {
-        for (long i = 0; i < calls; ++i)
-            benchmark::DoNotOptimize(Java_com_xel_runtime_XelJNIRunTime_getV5OutFileName(jvm.env(), nullptr, input));
+    void run(Side side, long n) {
+        if (side == kFloor) {
+            for (long i = 0; i < n; ++i) benchmark::DoNotOptimize(xelbench::floor(jvm.env(), input, work->names()));
+            return;
+        }
+        const Export call = side == kOurs ? oursExport : besideExport;
+        for (long i = 0; i < n; ++i) benchmark::DoNotOptimize(call(jvm.env(), nullptr, input));
     }
     // The fake JVM keeps every string it made; between blocks, untimed, it
     // forgets them, the input included, which is then made again.
@@ -88,6 +106,8 @@ struct Case {
         input = jvm.newString(work->input());
     }
 };
+
+int sides() { return besideExport != nullptr ? 3 : 2; }
 
 // What the rounds leave behind on the heap, counted around their blocks
 // alone: Google Benchmark's own bookkeeping between them is not ours.
@@ -117,54 +137,56 @@ long callsPerBlock(Side&& side, Clock::duration block) {
 
 void prepare(Case& c, Clock::duration block) {
     c.work->enter();
-    c.forgetStrings();
-    const jstring got = Java_com_xel_runtime_XelJNIRunTime_getV5OutFileName(c.jvm.env(), nullptr, c.input);
-    if (c.jvm.bytesOf(got) != c.work->expected())
-        throw std::runtime_error(c.title + ": the export returned " + c.jvm.bytesOf(got).value_or("null") + ", not " +
-                                 c.work->expected());
-    c.floorCalls = callsPerBlock([&](long n) { c.floor(n); }, block);
-    c.forgetStrings();
-    c.oursCalls = callsPerBlock([&](long n) { c.ours(n); }, block);
+    for (int side = kOurs; side < sides(); ++side) {
+        c.forgetStrings();
+        const Export call = side == kOurs ? oursExport : besideExport;
+        const jstring got = call(c.jvm.env(), nullptr, c.input);
+        if (c.jvm.bytesOf(got) != c.work->expected())
+            throw std::runtime_error(c.title + ": " + (side == kOurs ? "ours" : besideName) + " returned " +
+                                     c.jvm.bytesOf(got).value_or("null") + ", not " + c.work->expected());
+    }
+    for (int side = kFloor; side < sides(); ++side) {
+        c.forgetStrings();
+        c.calls[side] = callsPerBlock([&](long n) { c.run(static_cast<Side>(side), n); }, block);
+    }
     c.forgetStrings();
 }
 
-// One repetition: one round of floor and ours, in turn first. Rounds of all
-// workloads are interleaved, so each begins with an untimed block of each
-// side: whichever came first would otherwise find the folder's names cold.
+// One repetition: one round of a block per side, each side first in turn.
+// Rounds of all workloads are interleaved, so each begins with an untimed
+// block of each side: whichever came first would otherwise find the
+// folder's names cold.
 void timeRound(benchmark::State& state, Case* c) {
     c->work->enter();
-    c->floor(c->floorCalls);
-    c->ours(c->oursCalls);
+    for (int side = kFloor; side < sides(); ++side) c->run(static_cast<Side>(side), c->calls[side]);
     c->forgetStrings();
     for (auto _ : state) {
-        double floor, ours;
-        const std::size_t heapBefore = mallinfo2().uordblks;
-        const auto floorBlock = [&] {
-            floor = timeBlock([&](long n) { c->floor(n); }, c->floorCalls);
+        double perCall[kSides] = {};
+        const int first = static_cast<int>(c->rounds++ % sides());
+        for (int i = 0; i < sides(); ++i) {
+            const auto side = static_cast<Side>((first + i) % sides());
+            const std::size_t heapBefore = mallinfo2().uordblks;
+            perCall[side] = timeBlock([&](long n) { c->run(side, n); }, c->calls[side]);
             c->forgetStrings();
-        };
-        const auto oursBlock = [&] {
-            ours = timeBlock([&](long n) { c->ours(n); }, c->oursCalls);
-            c->forgetStrings();
-        };
-        if (c->rounds++ % 2 == 0) {
-            floorBlock();
-            oursBlock();
-        } else {
-            oursBlock();
-            floorBlock();
+            // A workload's first round may still move the allocator's caches
+            // about; ours alone is watched, the strings it left forgotten.
+            if (side == kOurs && c->rounds > 1) {
+                heapGrowth += static_cast<long long>(mallinfo2().uordblks) - static_cast<long long>(heapBefore);
+                exportCalls += c->calls[kOurs];
+            }
         }
-        // A workload's first round may still move the allocator's caches about.
-        if (c->rounds > 1) {
-            heapGrowth += static_cast<long long>(mallinfo2().uordblks) - static_cast<long long>(heapBefore);
-            exportCalls += c->oursCalls;
-        }
+        const double floor = perCall[kFloor], ours = perCall[kOurs];
         state.SetIterationTime(ours * 1e-9);
         const double names = static_cast<double>(c->work->names().size());
         state.counters["floor_us"] = floor / 1e3;
         state.counters["ours_us"] = ours / 1e3;
         state.counters["ratio"] = ours / floor;
         state.counters["own_ns_per_name"] = (ours - floor) / names;
+        if (besideExport != nullptr) {
+            state.counters["beside_us"] = perCall[kBeside] / 1e3;
+            state.counters["beside_ratio"] = perCall[kBeside] / floor;
+            state.counters["ours_to_beside"] = ours / perCall[kBeside];
+        }
     }
 }
 
@@ -178,6 +200,14 @@ struct Figure {
 // A ratio as the table prints it, to three places: the verdict beside it
 // must agree with what it shows.
 double printed(double ratio) { return std::round(ratio * 1000) / 1000; }
+
+// "<= GOAL met" or "<= GOAL MISSED" for a median against its goal; "-" for none.
+std::string verdict(const Figure& ratio, double goal) {
+    if (goal <= 0) return "-";
+    char text[32];
+    std::snprintf(text, sizeof text, "<= %.2f %s", goal, printed(ratio.median) <= goal ? "met" : "MISSED");
+    return text;
+}
 
 // Prints the context, then, once every round has run, the table against the
 // goals. Google Benchmark's own lines would repeat each figure six times.
@@ -215,11 +245,18 @@ public:
     }
 
     void Finalize() override {
-        std::printf("\nours / floor, median [min .. max] of the per-round ratios over %lld rounds\n",
-                    static_cast<long long>(rounds_));
-        std::printf("(floor and ours: median microseconds per call; own: what ours adds per name tested)\n\n");
-        std::printf("%-10s %4s %10s %10s %9s   %-24s %s\n", "shape", "k", "floor us", "ours us", "own ns", "ours/floor",
-                    "goal");
+        const bool beside = besideExport != nullptr;
+        const char* const other = besideName.c_str();
+        std::printf("\nours / floor%s%s, median [min .. max] of the per-round ratios over %lld rounds\n",
+                    beside ? " and ours / " : "", beside ? other : "", static_cast<long long>(rounds_));
+        std::printf("(floor, ours%s%s: median microseconds per call; own: what ours adds per name tested)\n\n",
+                    beside ? " and " : "", beside ? other : "");
+        std::printf("%-10s %4s %10s %10s", "shape", "k", "floor us", "ours us");
+        if (beside) std::printf(" %10s", (besideName + " us").c_str());
+        std::printf(" %9s   %-24s %-15s", "own ns", "ours/floor", "goal");
+        if (beside)
+            std::printf(" %-14s %-24s %s", (besideName + "/floor").c_str(), ("ours/" + besideName).c_str(), "goal");
+        std::printf("\n");
         for (const Shape& s : kShapes) {
             for (const int k : kTakenCounts) {
                 const std::string key = std::string("getV5OutFileName/") + s.title + "/k:" + std::to_string(k) + "/";
@@ -227,13 +264,18 @@ public:
                 const Figure ratio = get(key + "ratio");
                 const bool goalsHold = fileNames == fakejvm::FileNames::kUtf8;
                 const double goal = !goalsHold ? 0 : k == 0 ? s.goalAtZero : k >= 10 ? s.goalFromTen : 0;
-                char goalText[32] = "-";
-                if (goal > 0)
-                    std::snprintf(goalText, sizeof goalText, "<= %.2f %s", goal,
-                                  printed(ratio.median) <= goal ? "met" : "MISSED");
-                std::printf("%-10s %4d %10.3f %10.3f %9.1f   %5.3f [%5.3f .. %5.3f]    %s\n", s.title, k,
-                            get(key + "floor_us").median, get(key + "ours_us").median,
-                            get(key + "own_ns_per_name").median, ratio.median, ratio.min, ratio.max, goalText);
+                std::printf("%-10s %4d %10.3f %10.3f", s.title, k, get(key + "floor_us").median,
+                            get(key + "ours_us").median);
+                if (beside) std::printf(" %10.3f", get(key + "beside_us").median);
+                std::printf(" %9.1f   %5.3f [%5.3f .. %5.3f]    %-15s", get(key + "own_ns_per_name").median,
+                            ratio.median, ratio.min, ratio.max, verdict(ratio, goal).c_str());
+                if (beside) {
+                    // Never behind it, on any row and in any encoding.
+                    const Figure toBeside = get(key + "ours_to_beside");
+                    std::printf(" %-14.3f %5.3f [%5.3f .. %5.3f]    %s", get(key + "beside_ratio").median,
+                                toBeside.median, toBeside.min, toBeside.max, verdict(toBeside, 1.0).c_str());
+                }
+                std::printf("\n");
             }
         }
     }
@@ -273,13 +315,33 @@ int main(int argc, char** argv) {
     std::vector<char*> args{argv[0]};
     for (std::string& flag : defaults) args.push_back(flag.data());
     long blockMs = 2;
+    std::string besideLibrary;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg.rfind("--block-ms=", 0) == 0) {
             blockMs = std::atol(arg.c_str() + 11);
+        } else if (arg.rfind("--beside=", 0) == 0) {
+            besideLibrary = arg.substr(9);
+        } else if (arg.rfind("--beside-name=", 0) == 0) {
+            besideName = arg.substr(14);
         } else {
             args.push_back(argv[i]);
         }
+    }
+    oursExport = Java_com_xel_runtime_XelJNIRunTime_getV5OutFileName;
+    if (!besideLibrary.empty()) {
+        // Its own symbols stay its own: ours, linked first, is found by
+        // name everywhere else.
+        void* const library = ::dlopen(besideLibrary.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (library != nullptr)
+            besideExport =
+                reinterpret_cast<Export>(::dlsym(library, "Java_com_xel_runtime_XelJNIRunTime_getV5OutFileName"));
+        if (besideExport == nullptr) {
+            std::fprintf(stderr, "native_bench: cannot load getV5OutFileName from %s: %s\n", besideLibrary.c_str(),
+                         ::dlerror());
+            return 2;
+        }
+        if (besideName.empty()) besideName = "beside";
     }
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());

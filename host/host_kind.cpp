@@ -5,7 +5,9 @@
 
 namespace xel {
 
-OutputKind kindForChildren(int status, int count) { return status == 0 && count > 0 ? kV5Product : kV5Part; }
+OutputKind kindForChildren(int status, int count) {
+    return status == 0 && count > 0 ? OutputKind::kV5Product : OutputKind::kV5Part;
+}
 
 OutputKind askHostForKind(const char* partPath) {
     // The host may write to its argument vector, so it gets writable storage

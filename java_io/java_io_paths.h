@@ -13,6 +13,11 @@
 
 namespace xel {
 
+/// Whether `path` is as java.io on a Unix system leaves it: no run of '/', and
+/// no '/' last unless it is all there is.
+///   a/b.prt -> true     customer/ -> false     a//b -> false     / -> true
+bool isNormalUnixPath(std::string_view path);
+
 /// Sets `out` to the path java.io on a Unix system opens for `path`: each run of '/'
 /// collapsed to one, and a trailing '/' dropped unless nothing else is left.
 /// '/' is one byte in modified UTF-8 and in every encoding a JVM names files
@@ -41,19 +46,23 @@ inline constexpr std::size_t kWindowsMaxPath = 260;
 /// No Windows path is longer, whatever form it takes.
 inline constexpr std::size_t kLongestWindowsPath = 32767;
 
+/// Sets `out` to the long form of the full path `full`, as the JDK opens long
+/// paths: "\\?\" is taken literally, which is why it is made of the full
+/// path, where '/', '.' and '..' are already resolved.
+///   C:\w\d\p.prt             -> \\?\C:\w\d\p.prt
+///   \\host\share\p.prt      -> \\?\UNC\host\share\p.prt
+///   \\?\C:\... or \\.\pipe\... -> as it stands
+void windowsLongPath(std::wstring_view full, std::pmr::wstring& out);
+
 /// Sets `out` to what the wide Windows API is asked about for `path`, whose
 /// full path (as GetFullPathNameW makes it) is `full`. Short of MAX_PATH
 /// that is `path` itself, so that every rule of the plain API (device
 /// names, trailing dots and spaces) applies as it does when Java opens it.
 /// Past it the plain API fails whatever is on disk, so it is the long form
-/// of the full path, as the JDK opens long paths: "\\?\" is taken
-/// literally, which is why it is built from the full path, where '/', '.'
-/// and '..' are already resolved. False when that is longer than any
-/// Windows path can be: nothing can be there.
+/// of the full path. False when that is longer than any Windows path can
+/// be: nothing can be there.
 ///   sub\p.prt,    full C:\w\sub\p.prt (short)  -> sub\p.prt
 ///   d\...\p.prt,  full C:\w\d\...\p.prt        -> \\?\C:\w\d\...\p.prt
-///   full \\host\share\...\p.prt                -> \\?\UNC\host\share\...\p.prt
-///   full \\?\C:\... or \\.\pipe\...             -> as it stands
 bool windowsApiPath(std::wstring_view path, std::wstring_view full, std::pmr::wstring& out);
 
 }  // namespace xel

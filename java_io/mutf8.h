@@ -6,6 +6,8 @@
 // Java opens under the same name.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace xel {
@@ -13,8 +15,21 @@ namespace xel {
 /// True when every byte is between 0x01 and 0x7F: ASCII holding no zero byte,
 /// which every encoding a JVM names files in spells as it stands.
 inline bool isPlainAscii(std::string_view bytes) {
-    for (const char byte : bytes)
-        if (static_cast<unsigned char>(byte) - 1u >= 0x7Fu) return false;  // zero and high bytes both land here
+    // Every name a call looks up is read through here first, so eight bytes
+    // at a time, which a profile showed to matter: a byte below 0x80 keeps
+    // its high bit clear when one is taken from it, unless it is zero, and a
+    // borrow only ever starts at a zero byte.
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    for (; left >= sizeof(std::uint64_t); p += sizeof(std::uint64_t), left -= sizeof(std::uint64_t)) {
+        std::uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        if (((word - kOnes) | word) & kHighBits) return false;
+    }
+    for (; left > 0; ++p, --left)
+        if (static_cast<unsigned char>(*p) - 1u >= 0x7Fu) return false;  // zero and high bytes both land here
     return true;
 }
 

@@ -3,9 +3,13 @@
 
 namespace xel {
 
+bool isNormalUnixPath(std::string_view path) {
+    return path.find("//") == std::string_view::npos && (path.size() <= 1 || path.back() != '/');
+}
+
 void normalizeUnixPath(std::string_view path, std::pmr::string& out) {
     // Most paths are normal already; java.io, too, looks before it rewrites.
-    if (path.find("//") == std::string_view::npos && (path.size() <= 1 || path.back() != '/')) {
+    if (isNormalUnixPath(path)) {
         out.assign(path);
         return;
     }

@@ -74,12 +74,8 @@ void normalizeWindowsPath(std::wstring_view path, std::pmr::wstring& out) {
     out.append(path);
 }
 
-bool windowsApiPath(std::wstring_view path, std::wstring_view full, std::pmr::wstring& out) {
+void windowsLongPath(std::wstring_view full, std::pmr::wstring& out) {
     out.clear();
-    if (full.size() < kWindowsMaxPath) {
-        out.append(path);
-        return true;
-    }
     const std::wstring_view start = full.substr(0, 4);
     if (start == L"\\\\?\\" || start == L"\\\\.\\") {
         out.append(full);
@@ -90,6 +86,14 @@ bool windowsApiPath(std::wstring_view path, std::wstring_view full, std::pmr::ws
         out.append(L"\\\\?\\");
         out.append(full);
     }
+}
+
+bool windowsApiPath(std::wstring_view path, std::wstring_view full, std::pmr::wstring& out) {
+    if (full.size() < kWindowsMaxPath) {
+        out.assign(path);
+        return true;
+    }
+    windowsLongPath(full, out);
     return out.size() <= kLongestWindowsPath;
 }
 

@@ -13,7 +13,7 @@
 #include "endings.h"
 #include "exports.h"
 #include "host_kind.h"
-#include "java_file_test.h"
+#include "java_file_lookup.h"
 #include "jstrings.h"
 #include "naming.h"
 
@@ -51,7 +51,7 @@ jstring answerSafely(JNIEnv* env, Body&& body) noexcept {
 bool makeUniqueName(JNIEnv* env, xel::NameString& name, xel::OutputKind kind, xel::SuffixStyle style) {
     bool found = false;
     try {
-        found = xel::findFreeName(name, kind, style, xel::JavaFileTest(env, name.get_allocator()));
+        found = xel::findFreeName(name, kind, style, xel::JavaFileLookup(env, name.get_allocator()));
     } catch (const xel::JvmCannotSpell& cannot) {
         // `name` is the candidate the search was testing.
         if (cannot.missingFunction != nullptr) {
@@ -77,7 +77,7 @@ JNIEXPORT jstring JNICALL Java_com_xel_runtime_XelJNIRunTime_getOutFileName(JNIE
         xel::NameString name(storage);
         if (!xel::takeString(env, path, name)) return nullptr;
         xel::proeToPrtName(name);
-        if (!makeUniqueName(env, name, xel::kPrt, xel::kUnderscore)) return nullptr;
+        if (!makeUniqueName(env, name, xel::OutputKind::kPrt, xel::SuffixStyle::kUnderscore)) return nullptr;
         return xel::giveString(env, name);
     });
 }
@@ -89,7 +89,7 @@ JNIEXPORT jstring JNICALL Java_com_xel_runtime_XelJNIRunTime_getV5OutFileName(JN
         xel::NameString name(storage);
         if (!xel::takeString(env, path, name)) return nullptr;
         xel::v5ToPrtName(name);
-        if (!makeUniqueName(env, name, xel::kPrt, xel::kHyphen)) return nullptr;
+        if (!makeUniqueName(env, name, xel::OutputKind::kPrt, xel::SuffixStyle::kHyphen)) return nullptr;
         return xel::giveString(env, name);
     });
 }
@@ -109,7 +109,7 @@ JNIEXPORT jstring JNICALL Java_com_xel_runtime_XelJNIRunTime_updateNameOfV5File(
         const xel::OutputKind kind = xel::askHostForKind(part.c_str());
         xel::NameString name = xel::relocateToDirectory(part, dir, storage);
         xel::prtToV5Name(name, kind);
-        if (!makeUniqueName(env, name, kind, xel::kHyphen)) return nullptr;
+        if (!makeUniqueName(env, name, kind, xel::SuffixStyle::kHyphen)) return nullptr;
         return xel::giveString(env, name);
     });
 }

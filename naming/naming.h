@@ -8,7 +8,6 @@
 // the search is handed the existence test it asks.
 #pragma once
 
-#include <charconv>
 #include <cstddef>
 #include <memory_resource>
 #include <string>
@@ -22,17 +21,17 @@ namespace xel {
 using NameString = std::pmr::string;
 
 /// Selects the extension of numbered candidates in the unique-name search.
-/// Any value other than kV5Part and kV5Product means ".prt".
-using OutputKind = int;
-inline constexpr OutputKind kV5Part = 1;     // ".CATPart"
-inline constexpr OutputKind kV5Product = 2;  // ".CATProduct"
-inline constexpr OutputKind kPrt = 3;        // ".prt"
+enum class OutputKind {
+    kV5Part = 1,     // ".CATPart"
+    kV5Product = 2,  // ".CATProduct"
+    kPrt = 3,        // ".prt"
+};
 
 /// Selects the separator before a uniqueness number.
-/// Any value other than kUnderscore means "-".
-using SuffixStyle = int;
-inline constexpr SuffixStyle kUnderscore = 1;  // "_"
-inline constexpr SuffixStyle kHyphen = 2;      // "-"
+enum class SuffixStyle {
+    kUnderscore = 1,  // "_"
+    kHyphen = 2,      // "-"
+};
 
 /// The highest uniqueness number the search tries.
 inline constexpr int kMaxUniquenessNumber = 999;
@@ -59,7 +58,8 @@ void proeToPrtName(NameString& name);
 ///   noext         -> noext              (no '.': unchanged)
 void v5ToPrtName(NameString& name);
 
-/// Replaces the extension with ".CATPart" for kV5Part, ".CATProduct" otherwise.
+/// Replaces the extension with ".CATPart" for kV5Part, ".CATProduct" for
+/// kV5Product (and for kPrt, which names no V5 file and no export passes).
 ///   D:\out\bracket.prt, kV5Part     -> D:\out\bracket.CATPart
 ///   D:\out\bracket.prt, kV5Product  -> D:\out\bracket.CATProduct
 ///   noext                           -> noext   (no '.': unchanged)
@@ -92,23 +92,46 @@ char separatorFor(SuffixStyle style);
 ///   my-part.CATPart taken                    -> my-part-1.CATPart
 ///   noext taken, kPrt, kUnderscore           -> noext_1.prt
 ///
-/// `exists(candidate)` is asked about each candidate once, in order; the
-/// candidate is `name` itself, so its bytes are followed by a zero.
+/// `exists` is asked about each candidate once, in order, and the candidate
+/// is `name` itself, so its bytes are followed by a zero. First comes the
+/// name as given, whatever it ends with: `exists(name)`. The numbered
+/// candidates then share their head, base and separator, and differ only in
+/// the tail after it, their number and the extension: ASCII that holds no
+/// directory separator of any platform. So the search hands the head over
+/// once, `exists.numbered(head)` (`name` itself then, its bytes followed by
+/// a zero), and asks what that returns about each of them whole,
+/// `numberedExists(candidate)`: a test may work out once a search what the
+/// head means, and take each tail as it stands.
 template <typename Exists>
 bool findFreeName(NameString& name, OutputKind kind, SuffixStyle style, Exists&& exists) {
     if (!exists(std::string_view(name))) return true;
     const std::size_t dot = name.rfind('.');
-    const std::size_t base = dot == NameString::npos ? name.size() : dot;
-    const char separator = separatorFor(style);
+    if (dot != NameString::npos) name.resize(dot);
+    name += separatorFor(style);
+    const std::size_t head = name.size();
+    auto numberedExists = exists.numbered(std::string_view(name));
     const std::string_view extension = extensionFor(kind);
+    // The number counts up in place; the extension moves only where the
+    // number gains a digit.
+    static_assert(kMaxUniquenessNumber < 1000, "a number gains a digit at 10 and 100 alone");
+    std::size_t digits = 0;
+    char* number = nullptr;
+    std::string_view candidate;
     for (int n = 1; n <= kMaxUniquenessNumber; ++n) {
-        char number[8];
-        const char* const numberEnd = std::to_chars(number, number + sizeof number, n).ptr;
-        name.resize(base);
-        name += separator;
-        name.append(number, static_cast<std::size_t>(numberEnd - number));
-        name += extension;
-        if (!exists(std::string_view(name))) return true;
+        if (n == 1 || n == 10 || n == 100) {
+            ++digits;
+            name.resize(head);
+            name += '1';
+            name.append(digits - 1, '0');
+            name += extension;
+            number = name.data() + head;
+            candidate = name;
+        } else {
+            std::size_t last = digits - 1;  // 19 -> 20: a 9 carries into the digit before it
+            while (number[last] == '9') number[last--] = '0';
+            ++number[last];
+        }
+        if (!numberedExists(candidate)) return true;
     }
     return false;
 }

@@ -57,7 +57,7 @@ void prtToV5Name(NameString& name, OutputKind kind) {
     const std::size_t dot = name.rfind('.');
     if (dot == NameString::npos) return;
     name.resize(dot);
-    name += kind == kV5Part ? ".CATPart" : ".CATProduct";
+    name += kind == OutputKind::kV5Part ? ".CATPart" : ".CATProduct";
 }
 
 NameString relocateToDirectory(std::string_view partPath, std::string_view outDir, NameString::allocator_type storage) {
@@ -70,15 +70,24 @@ NameString relocateToDirectory(std::string_view partPath, std::string_view outDi
     return relocated;
 }
 
+// Each switch names every value, so that the compiler points at one added
+// and left out; only a cast could make another.
 std::string_view extensionFor(OutputKind kind) {
     using namespace std::string_view_literals;
     switch (kind) {
-        case kV5Part: return ".CATPart"sv;
-        case kV5Product: return ".CATProduct"sv;
-        default: return ".prt"sv;
+        case OutputKind::kV5Part: return ".CATPart"sv;
+        case OutputKind::kV5Product: return ".CATProduct"sv;
+        case OutputKind::kPrt: break;
     }
+    return ".prt"sv;
 }
 
-char separatorFor(SuffixStyle style) { return style == kUnderscore ? '_' : '-'; }
+char separatorFor(SuffixStyle style) {
+    switch (style) {
+        case SuffixStyle::kUnderscore: return '_';
+        case SuffixStyle::kHyphen: break;
+    }
+    return '-';
+}
 
 }  // namespace xel

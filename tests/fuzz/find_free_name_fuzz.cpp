@@ -4,12 +4,14 @@
 // (up to all 999, so the exhausted case is reached), and names of its own.
 // Integers come from the end of the input, the name and the extra taken
 // names from its start. The checks are what the contract says: the name
-// first, then base, separator, 1, 2, ... and one extension, each asked once
-// and in order; the first free one is returned, and never a taken one.
+// first, then base, separator, 1, 2, ... and the kind's extension, each
+// asked once and in order; the first free one is returned, and never a
+// taken one.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,14 +21,51 @@
 
 namespace {
 
-bool isExtension(const std::string& s) { return s == ".prt" || s == ".CATPart" || s == ".CATProduct"; }
+// The extension each kind's candidates end with, as the kinds are named.
+std::string extensionOf(xel::OutputKind kind) {
+    switch (kind) {
+        case xel::OutputKind::kV5Part: return ".CATPart";
+        case xel::OutputKind::kV5Product: return ".CATProduct";
+        case xel::OutputKind::kPrt: break;
+    }
+    return ".prt";
+}
+
+// Taken or not by the question's place in the search, or by the name; every
+// question and every head handed over is kept.
+struct FuzzedDisk {
+    bool nameTaken = false;
+    std::uint64_t firstNumbers = 0;
+    int runUpTo = 0;
+    std::set<std::string> alsoTaken;
+    std::vector<std::string> asked;
+    std::vector<bool> answers;
+    std::vector<std::string> heads;
+    std::size_t askedBeforeHead = 0;
+
+    bool operator()(std::string_view candidate) {
+        FUZZ_CHECK(candidate.data()[candidate.size()] == '\0');
+        const int n = static_cast<int>(asked.size());
+        asked.emplace_back(candidate);
+        const bool taken = (n == 0 && nameTaken) || (n >= 1 && n <= 64 && (firstNumbers >> (n - 1) & 1)) ||
+                           (n >= 1 && n < runUpTo) || alsoTaken.count(asked.back()) != 0;
+        answers.push_back(taken);
+        return taken;
+    }
+    auto numbered(std::string_view head) {
+        heads.emplace_back(head);
+        askedBeforeHead = asked.size();
+        return std::ref(*this);
+    }
+};
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider in(data, size);
-    const int kind = in.ConsumeIntegral<int>();
-    const int style = in.ConsumeIntegral<int>();
+    const xel::OutputKind kind =
+        in.PickValueInArray({xel::OutputKind::kV5Part, xel::OutputKind::kV5Product, xel::OutputKind::kPrt});
+    const xel::SuffixStyle style = in.PickValueInArray({xel::SuffixStyle::kUnderscore, xel::SuffixStyle::kHyphen});
     const bool nameTaken = in.ConsumeBool();
     const std::uint64_t firstNumbers = in.ConsumeIntegral<std::uint64_t>();
     // Half the time the run ends within a few numbers of 999, so running out
@@ -36,36 +75,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string input = in.ConsumeRandomLengthString(300);
     std::set<std::string> alsoTaken;
     while (in.remaining_bytes() > 0) alsoTaken.insert(in.ConsumeRandomLengthString(300));
-
-    // Taken or not by the question's place in the search, or by the name.
-    std::vector<std::string> asked;
-    std::vector<bool> answers;
-    const auto exists = [&](std::string_view candidate) {
-        FUZZ_CHECK(candidate.data()[candidate.size()] == '\0');
-        const int n = static_cast<int>(asked.size());
-        asked.emplace_back(candidate);
-        const bool taken = (n == 0 && nameTaken) || (n >= 1 && n <= 64 && (firstNumbers >> (n - 1) & 1)) ||
-                           (n >= 1 && n < runUpTo) || alsoTaken.count(asked.back()) != 0;
-        answers.push_back(taken);
-        return taken;
-    };
+    FuzzedDisk exists{nameTaken, firstNumbers, runUpTo, alsoTaken, {}, {}, {}, 0};
     xel::NameString searched(input);
     const bool found = xel::findFreeName(searched, kind, style, exists);
     const std::string name(searched);
 
     // The name first, then the numbered candidates in order, all alike but
-    // for the number.
+    // for the number. They share a head, handed over once after the name:
+    // each begins with it, and the rest is ASCII that holds no directory
+    // separator of any platform, nor a drive's ':'.
+    const std::vector<std::string>& asked = exists.asked;
+    const std::vector<bool>& answers = exists.answers;
     FUZZ_CHECK(!asked.empty() && asked.size() <= 1000);
     FUZZ_CHECK(asked[0] == input);
     const std::string base = input.substr(0, input.rfind('.'));
-    const char separator = style == xel::kUnderscore ? '_' : '-';
-    std::string extension;
+    const char separator = style == xel::SuffixStyle::kUnderscore ? '_' : '-';
+    FUZZ_CHECK(exists.heads.size() == (asked.size() > 1 ? 1u : 0u));
+    if (!exists.heads.empty()) {
+        FUZZ_CHECK(exists.askedBeforeHead == 1);
+        FUZZ_CHECK(exists.heads[0] == base + separator);
+    }
     for (std::size_t n = 1; n < asked.size(); ++n) {
-        const std::string head = base + separator + std::to_string(n);
-        FUZZ_CHECK(startsWith(asked[n], head));
-        const std::string tail = asked[n].substr(head.size());
-        if (n == 1) extension = tail;
-        FUZZ_CHECK(isExtension(tail) && tail == extension);
+        FUZZ_CHECK(asked[n] == base + separator + std::to_string(n) + extensionOf(kind));
+        for (const char c : asked[n].substr(exists.heads[0].size()))
+            FUZZ_CHECK(c > 0 && c < 0x7F && c != '/' && c != '\\' && c != ':');
     }
 
     // It stops at the first free candidate and returns it; it runs out only

@@ -3,6 +3,9 @@
 // what the existence test asks the file system about, checked against what
 // a reader of java.io.File's contract would state: nothing but separators
 // changes, the result is normal, and normalising it again changes nothing.
+// And what the search's numbered candidates rely on: a string that ends in
+// no separator normalises as it does alone, then any tail of ASCII that
+// holds no separator and no ':' after it, as it stands.
 // How the JVM then spells it is the JVM's own business, and the JVM suites'.
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -35,6 +38,15 @@ void checkUnix(const std::string& bytes) {
     FUZZ_CHECK(alreadyNormal == (out == bytes));
 }
 
+template <typename Text, typename Normalize>
+void checkTailStays(const Text& path, const Text& tail, Normalize&& normalize) {
+    std::pmr::basic_string<typename Text::value_type> alone;
+    std::pmr::basic_string<typename Text::value_type> whole;
+    normalize(path, alone);
+    normalize(path + tail, whole);
+    FUZZ_CHECK(Text(whole) == Text(alone) + tail);
+}
+
 void checkWindows(const std::wstring& path) {
     std::pmr::wstring normal;
     xel::normalizeWindowsPath(path, normal);
@@ -56,5 +68,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::wstring wide;
     for (std::size_t i = 0; i + 1 < size; i += 2) wide += static_cast<wchar_t>(data[i] | data[i + 1] << 8);
     checkWindows(wide);
+
+    // A numbered candidate's head ends in its separator, its tail is the
+    // number and an extension.
+    const char* const tails[] = {"1.prt", "42.CATPart", "999.CATProduct"};
+    const std::string tail = tails[size % 3];
+    const std::wstring wideTail(tail.begin(), tail.end());
+    for (const char separator : {'-', '_'}) {
+        checkTailStays(bytes + separator, tail,
+                       [](std::string_view path, std::pmr::string& out) { xel::normalizeUnixPath(path, out); });
+        checkTailStays(wide + static_cast<wchar_t>(separator), wideTail,
+                       [](std::wstring_view path, std::pmr::wstring& out) { xel::normalizeWindowsPath(path, out); });
+    }
     return 0;
 }

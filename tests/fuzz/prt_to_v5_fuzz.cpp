@@ -14,7 +14,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider in(data, size);
-    const int kind = in.ConsumeIntegral<int>();
+    const xel::OutputKind kind =
+        in.PickValueInArray({xel::OutputKind::kV5Part, xel::OutputKind::kV5Product, xel::OutputKind::kPrt});
     const std::string input = in.ConsumeRemainingBytesAsString();
     xel::NameString ruled(input);
     xel::prtToV5Name(ruled, kind);
@@ -28,6 +29,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string kept = input.substr(0, dot);
     FUZZ_CHECK(startsWith(name, kept));
     const std::string added = name.substr(kept.size());
-    FUZZ_CHECK(added == (kind == xel::kV5Part ? ".CATPart" : ".CATProduct"));
+    FUZZ_CHECK(added == (kind == xel::OutputKind::kV5Part ? ".CATPart" : ".CATProduct"));
     return 0;
 }

@@ -22,8 +22,9 @@ TEST(KindForChildren, OnlyASuccessfulListingWithInstancesMakesAProduct) {
         xel::OutputKind want;
     };
     const Case cases[] = {
-        {0, 0, xel::kV5Part}, {0, 1, xel::kV5Product}, {0, 3, xel::kV5Product}, {0, -1, xel::kV5Part},
-        {1, 3, xel::kV5Part}, {-1, 3, xel::kV5Part},   {2, 0, xel::kV5Part},
+        {0, 0, xel::OutputKind::kV5Part},  {0, 1, xel::OutputKind::kV5Product}, {0, 3, xel::OutputKind::kV5Product},
+        {0, -1, xel::OutputKind::kV5Part}, {1, 3, xel::OutputKind::kV5Part},    {-1, 3, xel::OutputKind::kV5Part},
+        {2, 0, xel::OutputKind::kV5Part},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("status " + std::to_string(c.status) + ", count " + std::to_string(c.count));

@@ -36,6 +36,22 @@ TEST(NormalizeUnixPath, CollapsesRunsAndDropsATrailingSeparator) {
     }
 }
 
+// What java.io leaves as it is, and the lookup hands on without a copy.
+TEST(IsNormalUnixPath, NoRunAndNoLastSeparatorButTheRoot) {
+    struct Case {
+        const char* in;
+        bool normal;
+    };
+    const Case cases[] = {
+        {"a/b.prt", true},    {"", true},      {"/", true},   {"/a", true},
+        {"customer/", false}, {"a//b", false}, {"//", false}, {"a\\\\b\\", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(xel::isNormalUnixPath(c.in), c.normal);
+    }
+}
+
 TEST(NormalizeWindowsPath, ReadsSlashAsBackslashAndKeepsRootsAndUncPrefixes) {
     struct Case {
         const char* what;
@@ -91,10 +107,14 @@ TEST(WindowsApiPath, TakesTheLongFormOfTheFullPathPastMaxPath) {
          L"\\\\?\\" + dirs + L"p-long-enough.prt"},
         {"UNC, long", unc + L"p.prt", unc + L"p.prt", true,
          L"\\\\?\\UNC\\host\\share\\" + std::wstring(245, L'd') + L"\\p.prt"},
-        {"already long", L"\\\\?\\" + dirs + L"p.prt", L"\\\\?\\" + dirs + L"p.prt", true,
+        {"already long, short of MAX_PATH", L"\\\\?\\" + dirs + L"p.prt", L"\\\\?\\" + dirs + L"p.prt", true,
          L"\\\\?\\" + dirs + L"p.prt"},
-        {"a device path", L"\\\\.\\" + dirs + L"p.prt", L"\\\\.\\" + dirs + L"p.prt", true,
+        {"a device path, short of MAX_PATH", L"\\\\.\\" + dirs + L"p.prt", L"\\\\.\\" + dirs + L"p.prt", true,
          L"\\\\.\\" + dirs + L"p.prt"},
+        {"already long, past MAX_PATH: as it stands", L"\\\\?\\" + dirs + L"p-long-enough.prt",
+         L"\\\\?\\" + dirs + L"p-long-enough.prt", true, L"\\\\?\\" + dirs + L"p-long-enough.prt"},
+        {"a device path past MAX_PATH: as it stands", L"\\\\.\\" + dirs + L"p-long-enough.prt",
+         L"\\\\.\\" + dirs + L"p-long-enough.prt", true, L"\\\\.\\" + dirs + L"p-long-enough.prt"},
         {"the longest path there is", L"p", L"C:\\" + std::wstring(32767 - 7, L'p'), true,
          L"\\\\?\\C:\\" + std::wstring(32767 - 7, L'p')},
         {"one unit longer: nothing can be there", L"p", L"C:\\" + std::wstring(32767 - 6, L'p'), false, L""},

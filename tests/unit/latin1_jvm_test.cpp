@@ -16,12 +16,16 @@ namespace {
 
 TEST(Latin1Jvm, SpellsEverySearchsHeadThroughTheJvm) {
     testsupport::ScratchFolder scratch;
+    // As Java names the files for g\u00E9ar_CATPart.prt and its first number:
+    // the JVM's spelling of the head, then each numbered candidate's tail.
     scratch.touch("g\xE9"
-                  "ar_CATPart.prt");  // as Java names the file for g\u00E9ar_CATPart.prt
+                  "ar_CATPart.prt");
+    scratch.touch("g\xE9"
+                  "ar_CATPart-1.prt");
     const std::string input = scratch.path("g\xC3\xA9"
                                            "ar.CATPart");
     const std::string want = scratch.path("g\xC3\xA9"
-                                          "ar_CATPart-1.prt");
+                                          "ar_CATPart-2.prt");
     // The first such name in a process has the JVM show how it spells, once.
     for (const int spelled : {2, 1}) {
         SCOPED_TRACE(spelled == 2 ? "the first search" : "a later one");

@@ -10,25 +10,12 @@
 
 namespace {
 
-// The host only ever answers a part or a product; the other kinds reach the
-// rule from no export, yet "any other value" has a meaning.
-TEST(PrtToV5Name, AnyKindButAPartGivesAProduct) {
-    struct KindCase {
-        const char* what;
-        xel::OutputKind kind;
-        const char* want;
-    };
-    const KindCase cases[] = {
-        {".prt kind", xel::kPrt, "D:\\out\\bracket.CATProduct"},
-        {"zero", 0, "D:\\out\\bracket.CATProduct"},
-        {"negative", -1, "D:\\out\\bracket.CATProduct"},
-    };
-    for (const KindCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        xel::NameString name = "D:\\out\\bracket.prt";
-        xel::prtToV5Name(name, c.kind);
-        EXPECT_EQ(name, c.want);
-    }
+// The host only ever answers a part or a product; the .prt kind reaches the
+// rule from no export, and names a product as every kind but a part does.
+TEST(PrtToV5Name, ThePrtKindGivesAProduct) {
+    xel::NameString name = "D:\\out\\bracket.prt";
+    xel::prtToV5Name(name, xel::OutputKind::kPrt);
+    EXPECT_EQ(name, "D:\\out\\bracket.CATProduct");
 }
 
 // Through updateNameOfV5File the kind's rule rewrites the join at once; the

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -11,13 +12,21 @@
 namespace {
 
 // An in-memory file system: the names it holds are taken, and every question
-// asked of it is kept, so the order and number of tests can be checked.
+// asked of it is kept, so the order and number of tests can be checked. It
+// asks about numbered candidates whole, as about any name.
 struct TakenNames {
     std::set<std::string> taken;
     std::vector<std::string> asked;
+    std::vector<std::string> heads;   // each handed over, and
+    std::size_t askedBeforeHead = 0;  // how many questions came before it
     bool operator()(std::string_view name) {
         asked.emplace_back(name);
         return taken.count(std::string(name)) != 0;
+    }
+    auto numbered(std::string_view head) {
+        heads.emplace_back(head);
+        askedBeforeHead = asked.size();
+        return std::ref(*this);
     }
 };
 
@@ -35,53 +44,72 @@ TEST(FindFreeName, PicksTheFirstFreeCandidate) {
         const char* want;
     };
     const Case cases[] = {
-        {"free as given", "D:\\out\\bracket.CATPart", xel::kV5Part, xel::kHyphen, {}, "D:\\out\\bracket.CATPart"},
+        {"free as given",
+         "D:\\out\\bracket.CATPart",
+         xel::OutputKind::kV5Part,
+         xel::SuffixStyle::kHyphen,
+         {},
+         "D:\\out\\bracket.CATPart"},
         {"taken once",
          "D:\\out\\bracket.CATPart",
-         xel::kV5Part,
-         xel::kHyphen,
+         xel::OutputKind::kV5Part,
+         xel::SuffixStyle::kHyphen,
          {"D:\\out\\bracket.CATPart"},
          "D:\\out\\bracket-1.CATPart"},
         {"taken twice",
          "D:\\out\\bracket.CATPart",
-         xel::kV5Part,
-         xel::kHyphen,
+         xel::OutputKind::kV5Part,
+         xel::SuffixStyle::kHyphen,
          {"D:\\out\\bracket.CATPart", "D:\\out\\bracket-1.CATPart"},
          "D:\\out\\bracket-2.CATPart"},
         {"hyphen in the base is kept",
          "D:\\out\\my-part.CATPart",
-         xel::kV5Part,
-         xel::kHyphen,
+         xel::OutputKind::kV5Part,
+         xel::SuffixStyle::kHyphen,
          {"D:\\out\\my-part.CATPart", "D:\\out\\my-part-1.CATPart"},
          "D:\\out\\my-part-2.CATPart"},
         {"numbered input is numbered again",
          "D:\\out\\bracket-1.CATPart",
-         xel::kV5Part,
-         xel::kHyphen,
+         xel::OutputKind::kV5Part,
+         xel::SuffixStyle::kHyphen,
          {"D:\\out\\bracket-1.CATPart", "D:\\out\\bracket-1-1.CATPart"},
          "D:\\out\\bracket-1-2.CATPart"},
         {"underscore style",
          "bracket_proe7.prt",
-         xel::kPrt,
-         xel::kUnderscore,
+         xel::OutputKind::kPrt,
+         xel::SuffixStyle::kUnderscore,
          {"bracket_proe7.prt", "bracket_proe7_1.prt"},
          "bracket_proe7_2.prt"},
-        {"product extension", "top.CATProduct", xel::kV5Product, xel::kHyphen, {"top.CATProduct"}, "top-1.CATProduct"},
-        {"any other style means hyphen", "a.prt", xel::kPrt, 7, {"a.prt"}, "a-1.prt"},
-        {"any other kind means .prt", "a.prt", 0, xel::kHyphen, {"a.prt"}, "a-1.prt"},
-        {"candidates take the kind's extension", "a.prt", xel::kV5Part, xel::kHyphen, {"a.prt"}, "a-1.CATPart"},
-        {"no dot: numbered at the end", "noext", xel::kPrt, xel::kUnderscore, {"noext"}, "noext_1.prt"},
+        {"product extension",
+         "top.CATProduct",
+         xel::OutputKind::kV5Product,
+         xel::SuffixStyle::kHyphen,
+         {"top.CATProduct"},
+         "top-1.CATProduct"},
+        {"candidates take the kind's extension",
+         "a.prt",
+         xel::OutputKind::kV5Part,
+         xel::SuffixStyle::kHyphen,
+         {"a.prt"},
+         "a-1.CATPart"},
+        {"no dot: numbered at the end",
+         "noext",
+         xel::OutputKind::kPrt,
+         xel::SuffixStyle::kUnderscore,
+         {"noext"},
+         "noext_1.prt"},
         {"last dot in a folder",
          "D:\\out.1\\bracket",
-         xel::kV5Part,
-         xel::kHyphen,
+         xel::OutputKind::kV5Part,
+         xel::SuffixStyle::kHyphen,
          {"D:\\out.1\\bracket"},
          "D:\\out-1.CATPart"},
-        {"empty name", "", xel::kPrt, xel::kUnderscore, {}, ""},
+        {"empty name", "", xel::OutputKind::kPrt, xel::SuffixStyle::kUnderscore, {}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TakenNames disk{c.taken, {}};
+        TakenNames disk;
+        disk.taken = c.taken;
         xel::NameString name = c.name;
         EXPECT_TRUE(xel::findFreeName(name, c.kind, c.style, disk));
         EXPECT_EQ(name, c.want);
@@ -92,8 +120,37 @@ TEST(FindFreeName, TestsEachCandidateOnceInOrder) {
     TakenNames disk;
     disk.taken = {"b.prt", "b_1.prt", "b_2.prt"};
     xel::NameString name = "b.prt";
-    ASSERT_TRUE(xel::findFreeName(name, xel::kPrt, xel::kUnderscore, disk));
+    ASSERT_TRUE(xel::findFreeName(name, xel::OutputKind::kPrt, xel::SuffixStyle::kUnderscore, disk));
     EXPECT_EQ(disk.asked, (std::vector<std::string>{"b.prt", "b_1.prt", "b_2.prt", "b_3.prt"}));
+}
+
+// The numbered candidates' head, base and separator, is handed over once,
+// after the name as given and before the first of them.
+TEST(FindFreeName, HandsItsTestTheHeadOnceAfterTheNameAsGiven) {
+    struct Case {
+        const char* what;
+        const char* name;
+        xel::SuffixStyle style;
+        std::vector<std::string> heads;
+    };
+    const Case cases[] = {
+        {"free as given: no head", "D:\\out\\b.CATPart", xel::SuffixStyle::kHyphen, {}},
+        {"hyphen style", "D:\\out\\b.CATPart", xel::SuffixStyle::kHyphen, {"D:\\out\\b-"}},
+        {"underscore style", "b.prt", xel::SuffixStyle::kUnderscore, {"b_"}},
+        {"no dot", "noext", xel::SuffixStyle::kUnderscore, {"noext_"}},
+        {"last dot in a folder", "D:\\out.1\\b", xel::SuffixStyle::kHyphen, {"D:\\out-"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TakenNames disk;
+        if (!c.heads.empty()) disk.taken = {c.name};
+        xel::NameString name = c.name;
+        ASSERT_TRUE(xel::findFreeName(name, xel::OutputKind::kPrt, c.style, disk));
+        EXPECT_EQ(disk.heads, c.heads);
+        if (!c.heads.empty()) {
+            EXPECT_EQ(disk.askedBeforeHead, 1u);
+        }
+    }
 }
 
 TEST(FindFreeName, ReachesNumber999AndNoFurther) {
@@ -102,14 +159,14 @@ TEST(FindFreeName, ReachesNumber999AndNoFurther) {
     for (int n = 1; n <= 998; ++n) disk.taken.insert(numbered("D:\\out\\b", '-', n, ".CATPart"));
 
     xel::NameString name = "D:\\out\\b.CATPart";
-    ASSERT_TRUE(xel::findFreeName(name, xel::kV5Part, xel::kHyphen, disk));
+    ASSERT_TRUE(xel::findFreeName(name, xel::OutputKind::kV5Part, xel::SuffixStyle::kHyphen, disk));
     EXPECT_EQ(name, "D:\\out\\b-999.CATPart");
     EXPECT_EQ(disk.asked.size(), 1000u);
 
     disk.taken.insert("D:\\out\\b-999.CATPart");
     disk.asked.clear();
     name = "D:\\out\\b.CATPart";
-    EXPECT_FALSE(xel::findFreeName(name, xel::kV5Part, xel::kHyphen, disk));
+    EXPECT_FALSE(xel::findFreeName(name, xel::OutputKind::kV5Part, xel::SuffixStyle::kHyphen, disk));
     EXPECT_EQ(name, "D:\\out\\b-999.CATPart") << "the last candidate tried is reported";
     EXPECT_EQ(disk.asked.size(), 1000u);
 }

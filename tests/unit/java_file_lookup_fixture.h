@@ -11,11 +11,11 @@
 #include <string_view>
 
 #include "fake_jvm.h"
-#include "java_file_test.h"
+#include "java_file_lookup.h"
 #include "naming.h"
 #include "scratch_folder.h"
 
-class OnDisk : public ::testing::Test {
+class JavaFileLookup : public ::testing::Test {
 protected:
     void SetUp() override {
         // The first name past ASCII in a process has the JVM show, once,
@@ -23,7 +23,7 @@ protected:
         // only the spellings of its own names.
         static const bool kAsked = [] {
             fakejvm::FakeJvm jvm;
-            return xel::JavaFileTest(jvm.env(), {})("\xC3\xA9");
+            return xel::JavaFileLookup(jvm.env(), {})("\xC3\xA9");
         }();
         (void)kAsked;
         scratch_ = std::make_unique<testsupport::ScratchFolder>();
@@ -38,11 +38,11 @@ protected:
     void touch(const std::string& fileName) const { scratch_->touch(fileName); }
 
     /// What the existence test finds under the Java string `name`.
-    bool nameExists(std::string_view name) { return xel::JavaFileTest(jvm_.env(), {})(name); }
+    bool nameExists(std::string_view name) { return xel::JavaFileLookup(jvm_.env(), {})(name); }
 
     /// findFreeName with the existence test a call makes.
     bool findFreeName(xel::NameString& name, xel::OutputKind kind, xel::SuffixStyle style) {
-        return xel::findFreeName(name, kind, style, xel::JavaFileTest(jvm_.env(), {}));
+        return xel::findFreeName(name, kind, style, xel::JavaFileLookup(jvm_.env(), {}));
     }
 
     fakejvm::FakeJvm jvm_;

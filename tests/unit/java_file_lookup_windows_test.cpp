@@ -9,29 +9,27 @@
 #include <string>
 #include <string_view>
 
+#include "java_file_lookup_fixture.h"
 #include "naming.h"
-#include "on_disk.h"
 
 namespace {
 
-class OnWindowsDisk : public OnDisk {
-protected:
-    // Creates a file under its UTF-16 name, as Java does with a String's
-    // units, in the long form so that any length works.
-    void createWide(const std::wstring& name) const {
-        const std::wstring full = L"\\\\?\\" + folder_.wstring() + L"\\" + name;
-        const HANDLE file =
-            ::CreateFileW(full.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        ASSERT_NE(file, INVALID_HANDLE_VALUE) << "error " << ::GetLastError();
-        ::CloseHandle(file);
-    }
-    void createFolderWide(const std::wstring& name) const {
-        const std::wstring full = L"\\\\?\\" + folder_.wstring() + L"\\" + name;
-        ASSERT_TRUE(::CreateDirectoryW(full.c_str(), nullptr)) << "error " << ::GetLastError();
-    }
-};
+// Creates a file under its UTF-16 name in `folder`, as Java does with a
+// String's units, in the long form so that any length works.
+void createWide(const std::filesystem::path& folder, const std::wstring& name) {
+    const std::wstring full = L"\\\\?\\" + folder.wstring() + L"\\" + name;
+    const HANDLE file =
+        ::CreateFileW(full.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << "error " << ::GetLastError();
+    ::CloseHandle(file);
+}
 
-TEST_F(OnWindowsDisk, TestsTheFileJavaWouldOpen) {
+void createFolderWide(const std::filesystem::path& folder, const std::wstring& name) {
+    const std::wstring full = L"\\\\?\\" + folder.wstring() + L"\\" + name;
+    ASSERT_TRUE(::CreateDirectoryW(full.c_str(), nullptr)) << "error " << ::GetLastError();
+}
+
+TEST_F(JavaFileLookup, TestsTheFileJavaWouldOpen) {
     // The file as Java creates it from the String's UTF-16 units, and the
     // modified UTF-8 that JNI hands the library for the same String.
     struct Case {
@@ -46,25 +44,25 @@ TEST_F(OnWindowsDisk, TestsTheFileJavaWouldOpen) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        createWide(c.onDisk);
+        createWide(folder_, c.onDisk);
         EXPECT_TRUE(nameExists(path(c.fromJni)));
     }
 }
 
-TEST_F(OnWindowsDisk, BytesAreNotReadInTheCodePage) {
+TEST_F(JavaFileLookup, BytesAreNotReadInTheCodePage) {
     // What the ANSI API would make of the two bytes of "é" in code page 1252.
-    createWide(L"\u00C3\u00A9.prt");
+    createWide(folder_, L"\u00C3\u00A9.prt");
     EXPECT_FALSE(nameExists(path("\xC3\xA9.prt")));
 }
 
-TEST_F(OnWindowsDisk, LongPathsAreTestedInTheLongForm) {
+TEST_F(JavaFileLookup, LongPathsAreTestedInTheLongForm) {
     // Three folders of 100 characters put the file well past MAX_PATH.
     const std::wstring wideFolder(100, L'd');
     const std::string folder(100, 'd');
-    createFolderWide(wideFolder);
-    createFolderWide(wideFolder + L"\\" + wideFolder);
-    createFolderWide(wideFolder + L"\\" + wideFolder + L"\\" + wideFolder);
-    createWide(wideFolder + L"\\" + wideFolder + L"\\" + wideFolder + L"\\p\u00E9.prt");
+    createFolderWide(folder_, wideFolder);
+    createFolderWide(folder_, wideFolder + L"\\" + wideFolder);
+    createFolderWide(folder_, wideFolder + L"\\" + wideFolder + L"\\" + wideFolder);
+    createWide(folder_, wideFolder + L"\\" + wideFolder + L"\\" + wideFolder + L"\\p\u00E9.prt");
     const std::string deep = path(folder + "\\" + folder + "\\" + folder);
     ASSERT_GT(deep.size(), static_cast<std::size_t>(MAX_PATH));
 
@@ -88,29 +86,72 @@ TEST_F(OnWindowsDisk, LongPathsAreTestedInTheLongForm) {
 // form to the long one as their numbers gain digits; each must still be found
 // where it is. (wine takes plain paths past MAX_PATH too, so under wine this
 // shows that the long form names the right file, not that it is needed.)
-TEST_F(OnWindowsDisk, NumberedCandidatesAreFoundOnEitherSideOfMaxPath) {
+TEST_F(JavaFileLookup, NumberedCandidatesAreFoundOnEitherSideOfMaxPath) {
     const std::wstring full = std::filesystem::absolute(folder_).wstring();
     for (std::size_t baseLength = MAX_PATH - 12; baseLength <= MAX_PATH + 1; ++baseLength) {
         for (const int taken : {1, 10, 100}) {
             const std::wstring folder = L"d" + std::to_wstring(baseLength) + L"-" + std::to_wstring(taken);
-            createFolderWide(folder);
+            createFolderWide(folder_, folder);
             const std::size_t prefix = full.size() + 1 + folder.size() + 1;
             ASSERT_LT(prefix, baseLength);
             const std::wstring stem(baseLength - prefix, L'p');
-            createWide(folder + L"\\" + stem + L".prt");
-            for (int n = 1; n < taken; ++n) createWide(folder + L"\\" + stem + L"-" + std::to_wstring(n) + L".prt");
+            createWide(folder_, folder + L"\\" + stem + L".prt");
+            for (int n = 1; n < taken; ++n)
+                createWide(folder_, folder + L"\\" + stem + L"-" + std::to_wstring(n) + L".prt");
 
             const std::string base =
                 path(std::string(folder.begin(), folder.end()) + "\\" + std::string(stem.size(), 'p'));
             SCOPED_TRACE("base of " + std::to_string(baseLength) + " units, " + std::to_string(taken) + " taken");
             xel::NameString name(base + ".prt");
-            EXPECT_TRUE(findFreeName(name, xel::kPrt, xel::kHyphen));
+            EXPECT_TRUE(findFreeName(name, xel::OutputKind::kPrt, xel::SuffixStyle::kHyphen));
             EXPECT_EQ(std::string_view(name), base + "-" + std::to_string(taken) + ".prt");
         }
     }
 }
 
-TEST_F(OnWindowsDisk, BytesNoJvmProducesCountAsTaken) {
+// A search's numbered candidates share their head, which the lookup reads,
+// normalises and resolves to a full path once; each candidate must still be
+// found as it is alone, whatever the head's separators, '.' and '..', and
+// where its last component begins with a device's name.
+TEST_F(JavaFileLookup, NumberedCandidatesAnswerAsTheyDoAlone) {
+    createFolderWide(folder_, L"sub");
+    struct Case {
+        const char* what;
+        std::string head;
+        std::wstring onDisk;  // the head as Java names its files; empty for none
+    };
+    const Case cases[] = {
+        {"plain", "plain-", L"plain-"},
+        {"non-ASCII", "p\xC3\xA9-", L"p\u00E9-"},
+        {"'/' and a run of separators", "sub//run_", L"sub\\run_"},
+        {"'.' and '..'", "sub\\.\\..\\sub\\dots-", L"sub\\dots-"},
+        {"a name that a device's begins", "COM1-", L"COM1-"},
+        {"a device's name before a '.' of its own", "NUL.b-", L""},
+        {"bytes that do not decode", "\xFF-", L""},
+        {"U+0000, which names nothing", "a\xC0\x80-", L""},
+    };
+    const char* const tails[] = {"1.prt", "2.CATPart", "10.CATProduct", "999.prt"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.onDisk.empty()) {
+            createWide(folder_, c.onDisk + L"1.prt");
+            createWide(folder_, c.onDisk + L"999.prt");
+        }
+        fakejvm::FakeJvm jvm;
+        xel::JavaFileLookup lookup(jvm.env(), {});
+        auto numberedExists = lookup.numbered(path(c.head));
+        for (const char* tail : tails) {
+            SCOPED_TRACE(tail);
+            const std::string candidate = path(c.head + tail);
+            EXPECT_EQ(numberedExists(candidate), nameExists(candidate));
+        }
+        if (!c.onDisk.empty()) {
+            EXPECT_TRUE(nameExists(path(c.head + tails[0]))) << "what was made is found";
+        }
+    }
+}
+
+TEST_F(JavaFileLookup, BytesNoJvmProducesCountAsTaken) {
     // Nothing is there; but no decoding can say which file is meant, and a
     // name reported free is one the caller writes to.
     EXPECT_TRUE(nameExists(path("\xFF\xFE.prt")));
