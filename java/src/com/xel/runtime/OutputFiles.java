@@ -56,8 +56,9 @@ import java.util.Objects;
  *     1000 tries, which only a folder that changes under it all that time
  *     gives;
  * <li>{@link NullPointerException} for a null argument;
- * <li>what the native method throws: {@link OutOfMemoryError} and
- *     {@link UnsatisfiedLinkError} as {@link XelJNIRunTime} says.
+ * <li>whatever the native method throws, as {@link XelJNIRunTime} says:
+ *     {@link OutOfMemoryError}, {@link UnsatisfiedLinkError}, or what the
+ *     JVM throws when it fails to spell a name.
  * </ul>
  *
  * <p>Every method may be called from any number of threads at once.
